@@ -1,0 +1,194 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+class SceneManager;
+class Template;
+class Transform;
+
+/// A layer of the engine that the main loop drives (physics, drawing, interface, animation,
+/// sound). Each hook runs at its phase of Engine::RunFrame, for every subsystem in the order they
+/// were added.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  /// Phase 1, before this frame's input state is made: queue window events into `input`.
+  virtual void PollInput(Input&) {}
+  /// Phase 1, after the input state is made.
+  virtual void BeginFrame() {}
+  /// Phase 2, once per fixed step, after every FixedUpdate.
+  virtual void FixedStep(float) {}
+  /// Phase 3, before Update (the interface event system).
+  virtual void PreUpdate() {}
+  /// Phase 5, with the scaled frame time.
+  virtual void Animate(float) {}
+  /// Phase 7, only in frames that are drawn.
+  virtual void Render() {}
+  /// Phase 8, after destruction and any scene swap.
+  virtual void EndFrame() {}
+  /// Right before the objects of a scene are destroyed for a scene swap.
+  virtual void OnSceneUnloading(Scene&) {}
+};
+
+/// Names of the 32 object layers ("Default" is 0).
+class LayerNames {
+ public:
+  LayerNames();
+  int Index(std::string_view name) const;  ///< -1 if no layer has that name
+  const std::string& Name(int index) const;
+  void SetName(int index, std::string name);
+  /// A mask with the bits of the named layers.
+  std::uint32_t Mask(std::initializer_list<std::string_view> names) const;
+
+ private:
+  std::array<std::string, 32> _names;
+};
+
+/// The engine: its services, its subsystems, and the frame. There is exactly one at a time (the
+/// one documented global, reached with Engine::Get()); tests make a fresh one per test.
+///
+/// The frame (RunFrame), in this order:
+/// 1. Input: subsystems queue window events (PollInput), the input state for this frame is made,
+///    then BeginFrame of every subsystem.
+/// 2. Fixed steps: the scaled frame time (capped at 1/3 s) fills an accumulator; while it holds a
+///    whole fixedDeltaTime: pending Starts, FixedUpdate of every enabled component, then FixedStep
+///    of the subsystems (physics: kinematic bodies take their transforms, one step, contact and
+///    trigger callbacks, simulated bodies write their transforms back). Time scale 0: no step.
+/// 3. Pending Starts, PreUpdate of the subsystems (interface events), Update of every component.
+/// 4. Routines and delayed calls that are due resume (Scheduler).
+/// 5. Animate of the subsystems with the scaled frame time.
+/// 6. LateUpdate.
+/// 7. Render of the subsystems, if this frame is drawn.
+/// 8. End of frame: objects and components destroyed this frame are disabled, told OnDestroy and
+///    freed; a scene whose activation was allowed is swapped in; EndFrame of the subsystems.
+/// Components enabled during a phase join the update lists from the next phase on.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();
+  static Engine* TryGet();
+
+  Time& time() { return _time; }
+  Random& random() { return _random; }
+  Input& input() { return _input; }
+  Assets& assets() { return _assets; }
+  ComponentRegistry& components() { return _components; }
+  Scheduler& scheduler() { return *_scheduler; }
+  SceneManager& scenes() { return *_scenes; }
+  LayerNames& layers() { return _layers; }
+
+  template <class T>
+  T& AddSubsystem(std::unique_ptr<T> subsystem) {
+    T& ref = *subsystem;
+    _subsystems.push_back({std::type_index(typeid(T)), std::move(subsystem)});
+    return ref;
+  }
+  template <class T>
+  T* GetSubsystem() const {
+    for (const auto& s : _subsystems) {
+      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.subsystem.get());
+    }
+    for (const auto& s : _subsystems) {
+      if (auto* t = dynamic_cast<T*>(s.subsystem.get())) return t;
+    }
+    return nullptr;
+  }
+  /// Removes and deletes every subsystem (in reverse order) — call before the scenes go if the
+  /// subsystems own resources that components release.
+  void ClearSubsystems();
+
+  void RunFrame(double unscaledDeltaSeconds);
+  /// Whether phase 7 runs in the following frames (windowed runs: always; headless: when a
+  /// screenshot is due).
+  void SetRenderEnabled(bool on) { _render = on; }
+  bool renderEnabled() const { return _render; }
+
+  // --- destruction and copies (also as free functions below)
+  void Destroy(GameObject* object, float delaySeconds = 0.0f);
+  void Destroy(Component* component);
+  /// Runs everything queued for destruction now (the end of frame does this).
+  void ProcessDestroyQueue();
+  void DontDestroyOnLoad(GameObject* object);
+
+  // --- the state file: keys the engine writes, plus keys the game adds
+  using StateProvider = std::function<nlohmann::json()>;
+  void AddStateKey(std::string key, StateProvider provider);
+  nlohmann::json StateJson();
+
+  // --- lifecycle internals, called by GameObject and Component
+  void ActivateComponent(Component& c);
+  void DeactivateComponent(Component& c, bool stopRoutines);
+  void DestroyImmediate(GameObject& object);
+  /// Frees every object of a live scene after running its callbacks.
+  void UnloadObjects(Scene& scene);
+  void ForEachSubsystem(const std::function<void(Subsystem&)>& fn);
+
+ private:
+  struct SubsystemEntry {
+    std::type_index type;
+    std::unique_ptr<Subsystem> subsystem;
+  };
+  enum class Phase { FixedUpdate, Update, LateUpdate };
+  void RunPendingStarts();
+  void RunPhase(Phase phase);
+  void Compact();
+  void RunCallbacksForDestroy(GameObject& object);
+
+  Time _time;
+  Random _random;
+  Input _input;
+  Assets _assets;
+  ComponentRegistry _components;
+  LayerNames _layers;
+  std::unique_ptr<Scheduler> _scheduler;
+  std::unique_ptr<SceneManager> _scenes;
+  std::vector<SubsystemEntry> _subsystems;
+  std::vector<Component*> _live;  // enabled components, in the order they were enabled; holes are null
+  std::vector<Ref<Component>> _pendingStart;
+  std::vector<Ref<Object>> _destroyQueue;
+  std::vector<std::pair<std::string, StateProvider>> _stateKeys;
+  bool _render = true;
+  bool _liveHoles = false;
+};
+
+/// Copies a template (or any object) into the active scene, or under `parent`; the copy and its
+/// subtree awake and enable at once (if active). References inside the copied tree point at the
+/// copies.
+GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
+GameObject* Instantiate(const Template& original, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
+/// Destroys at the end of this frame (or once `delaySeconds` of game time have passed).
+void Destroy(GameObject* object, float delaySeconds = 0.0f);
+void Destroy(Component* component);
+void DontDestroyOnLoad(GameObject* object);
+/// A new empty object in the active scene.
+GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,367 @@
+#pragma once
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+/// A `{"$ref": "A/B"}` met while reading, resolved once the whole tree exists.
+struct RefFixup {
+  void* target;
+  bool (*assign)(void* target, GameObject& object);
+  std::string path;
+  std::string jsonPath;
+  const char* typeName;
+};
+
+/// Where reading JSON settings stands: the file, the JSON path, the errors so far ("file: /path:
+/// message", every error kept so one run reports them all) and the references to resolve.
+class ReadContext {
+ public:
+  ReadContext(std::string file, Assets* assets) : file(std::move(file)), assets(assets) {}
+  std::string file;
+  Assets* assets;
+  std::vector<std::string> errors;
+  std::vector<RefFixup> fixups;
+
+  std::string path() const;
+  void Push(std::string_view key) { _path.push_back("/" + std::string(key)); }
+  void Push(std::size_t index) { _path.push_back("/" + std::to_string(index)); }
+  void Pop() { _path.pop_back(); }
+  void Fail(std::string_view message);
+  bool ok() const { return errors.empty(); }
+  std::string ErrorText() const;
+
+ private:
+  std::vector<std::string> _path;
+};
+
+/// How one setting type is read from JSON, copied and remapped (references inside a copied
+/// hierarchy are pointed at the copies).
+struct FieldOps {
+  const char* typeName;
+  bool (*read)(const nlohmann::json& json, void* value, ReadContext& ctx);
+  void (*copy)(void* dst, const void* src);
+  void (*remap)(void* value, const std::function<Object*(Object*)>& map);  // null: holds no refs
+};
+
+struct FieldEntry {
+  std::string_view name;
+  const FieldOps* ops;
+  void* value;
+};
+
+template <class T, class Enable = void>
+struct FieldTraits;
+
+/// The list a component or record fills in Reflect: `f("mass", mass)("radius", radius);`.
+class Fields {
+ public:
+  template <class T>
+  Fields& operator()(std::string_view name, T& value) {
+    _entries.push_back({name, &FieldTraits<T>::kOps, &value});
+    return *this;
+  }
+  const std::vector<FieldEntry>& entries() const { return _entries; }
+  const FieldEntry* Find(std::string_view name) const;
+
+ private:
+  std::vector<FieldEntry> _entries;
+};
+
+/// Reads every key of `object` into the matching field; unknown keys are errors unless listed in
+/// `reserved` (keys the caller handles itself, such as "type").
+bool ReadFields(const Fields& fields, const nlohmann::json& object, ReadContext& ctx, const char* ownerType,
+                std::initializer_list<std::string_view> reserved = {});
+/// Copies field by field between two lists made by Reflect of the same type.
+void CopyFields(const Fields& dst, const Fields& src);
+void RemapFields(const Fields& fields, const std::function<Object*(Object*)>& map);
+
+namespace detail {
+std::string JsonKind(const nlohmann::json& j);
+bool ReadNumber(const nlohmann::json& j, double& out, ReadContext& ctx);
+bool ReadFloats(const nlohmann::json& j, float* out, int count, ReadContext& ctx);
+bool ReadColor(const nlohmann::json& j, glm::vec4& out, ReadContext& ctx);
+bool ReadRefPath(const nlohmann::json& j, std::string& path, ReadContext& ctx);
+bool AssignGameObject(void* target, GameObject& object);
+
+template <class T>
+void CopyAssign(void* dst, const void* src) {
+  *static_cast<T*>(dst) = *static_cast<const T*>(src);
+}
+}  // namespace detail
+
+template <class T>
+concept Reflectable = requires(T& t, Fields& f) { t.Reflect(f); };
+
+/// Enums read from an integer or, when `TumbleEnumNames(E{})` is found by lookup (returning a span
+/// of names in value order), from a name.
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+  { TumbleEnumNames(e) } -> std::convertible_to<std::span<const std::string_view>>;
+};
+
+template <>
+struct FieldTraits<bool> {
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    if (!j.is_boolean()) {
+      ctx.Fail("expected true or false, got " + detail::JsonKind(j));
+      return false;
+    }
+    *static_cast<bool*>(v) = j.get<bool>();
+    return true;
+  }
+  static constexpr FieldOps kOps{"bool", &Read, &detail::CopyAssign<bool>, nullptr};
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    if (!j.is_number_integer()) {
+      ctx.Fail("expected a whole number, got " + detail::JsonKind(j));
+      return false;
+    }
+    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                               : (j.get<std::int64_t>() < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                                  j.get<std::int64_t>() > static_cast<std::int64_t>(std::numeric_limits<T>::max()))) {
+      ctx.Fail("number out of range");
+      return false;
+    }
+    *static_cast<T*>(v) = static_cast<T>(j.is_number_unsigned() ? static_cast<std::int64_t>(j.get<std::uint64_t>())
+                                                                : j.get<std::int64_t>());
+    return true;
+  }
+  static constexpr FieldOps kOps{"integer", &Read, &detail::CopyAssign<T>, nullptr};
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    double d = 0;
+    if (!detail::ReadNumber(j, d, ctx)) return false;
+    *static_cast<T*>(v) = static_cast<T>(d);
+    return true;
+  }
+  static constexpr FieldOps kOps{"number", &Read, &detail::CopyAssign<T>, nullptr};
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    if (!j.is_string()) {
+      ctx.Fail("expected a text, got " + detail::JsonKind(j));
+      return false;
+    }
+    *static_cast<std::string*>(v) = j.get<std::string>();
+    return true;
+  }
+  static constexpr FieldOps kOps{"text", &Read, &detail::CopyAssign<std::string>, nullptr};
+};
+
+template <int N>
+struct VecFieldTraits {
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    return detail::ReadFloats(j, static_cast<float*>(v), N, ctx);
+  }
+};
+template <>
+struct FieldTraits<glm::vec2> : VecFieldTraits<2> {
+  static constexpr FieldOps kOps{"vector2", &Read, &detail::CopyAssign<glm::vec2>, nullptr};
+};
+template <>
+struct FieldTraits<glm::vec3> : VecFieldTraits<3> {
+  static constexpr FieldOps kOps{"vector3", &Read, &detail::CopyAssign<glm::vec3>, nullptr};
+};
+/// Four numbers, or a colour as "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct FieldTraits<glm::vec4> {
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    return detail::ReadColor(j, *static_cast<glm::vec4*>(v), ctx);
+  }
+  static constexpr FieldOps kOps{"vector4 or colour", &Read, &detail::CopyAssign<glm::vec4>, nullptr};
+};
+/// Euler angles in degrees [x, y, z] (see Transform), or a quaternion [x, y, z, w].
+template <>
+struct FieldTraits<glm::quat> {
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    float f[4] = {0, 0, 0, 1};
+    if (j.is_array() && j.size() == 4) {
+      if (!detail::ReadFloats(j, f, 4, ctx)) return false;
+      *static_cast<glm::quat*>(v) = glm::normalize(glm::quat(f[3], f[0], f[1], f[2]));
+      return true;
+    }
+    if (!detail::ReadFloats(j, f, 3, ctx)) return false;
+    *static_cast<glm::quat*>(v) = EulerToQuat({f[0], f[1], f[2]});
+    return true;
+  }
+  static constexpr FieldOps kOps{"rotation", &Read, &detail::CopyAssign<glm::quat>, nullptr};
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    if constexpr (NamedEnum<E>) {
+      if (j.is_string()) {
+        const std::span<const std::string_view> names = TumbleEnumNames(E{});
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          if (names[i] == j.get<std::string>()) {
+            *static_cast<E*>(v) = static_cast<E>(i);
+            return true;
+          }
+        }
+        ctx.Fail("unknown name '" + j.get<std::string>() + "'");
+        return false;
+      }
+    }
+    if (!j.is_number_integer()) {
+      ctx.Fail("expected a name or a whole number, got " + detail::JsonKind(j));
+      return false;
+    }
+    *static_cast<E*>(v) = static_cast<E>(j.get<std::int64_t>());
+    return true;
+  }
+  static constexpr FieldOps kOps{"enumeration", &Read, &detail::CopyAssign<E>, nullptr};
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    if (!j.is_array()) {
+      ctx.Fail("expected a list, got " + detail::JsonKind(j));
+      return false;
+    }
+    auto& out = *static_cast<std::vector<T>*>(v);
+    out.clear();
+    out.resize(j.size());
+    bool ok = true;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      ctx.Push(i);
+      ok = FieldTraits<T>::kOps.read(j[i], &out[i], ctx) && ok;
+      ctx.Pop();
+    }
+    return ok;
+  }
+  static void Remap(void* v, const std::function<Object*(Object*)>& map) {
+    if (!FieldTraits<T>::kOps.remap) return;
+    for (T& item : *static_cast<std::vector<T>*>(v)) FieldTraits<T>::kOps.remap(&item, map);
+  }
+  static constexpr FieldOps kOps{"list", &Read, &detail::CopyAssign<std::vector<T>>,
+                                 FieldTraits<T>::kOps.remap ? &Remap : nullptr};
+};
+
+/// `{"$ref": "Child/Grandchild"}`: an object of the same tree (a component: the first of type T on
+/// it). Paths are relative to the template root, or start with a root object's name in a scene.
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static bool Assign(void* target, GameObject& object) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+      return detail::AssignGameObject(target, object);
+    } else {
+      T* c = object.template GetComponent<T>();
+      if (!c) return false;
+      *static_cast<Ref<T>*>(target) = c;
+      return true;
+    }
+  }
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    if (j.is_null()) {
+      *static_cast<Ref<T>*>(v) = nullptr;
+      return true;
+    }
+    std::string path;
+    if (!detail::ReadRefPath(j, path, ctx)) return false;
+    ctx.fixups.push_back({v, &Assign, path, ctx.path(), TypeLabel()});
+    return true;
+  }
+  static void Remap(void* v, const std::function<Object*(Object*)>& map) {
+    auto& ref = *static_cast<Ref<T>*>(v);
+    T* current = ref.get();
+    if (!current) return;
+    if (Object* mapped = map(current)) ref = dynamic_cast<T*>(mapped);
+  }
+  static const char* TypeLabel() {
+    if constexpr (requires { T::kTypeName; }) {
+      return T::kTypeName;
+    } else {
+      return "GameObject";
+    }
+  }
+  static constexpr FieldOps kOps{"reference", &Read, &detail::CopyAssign<Ref<T>>, &Remap};
+};
+
+/// A named asset: a text naming it (or {"$template": name} for templates). Loaded while reading.
+template <class T>
+struct FieldTraits<Asset<T>> {
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    auto& out = *static_cast<Asset<T>*>(v);
+    if (j.is_null()) {
+      out = {};
+      return true;
+    }
+    std::string name;
+    if (j.is_string()) {
+      name = j.get<std::string>();
+    } else if (j.is_object() && j.size() == 1 && j.begin().value().is_string() &&
+               (j.contains("$template") || j.contains("$asset"))) {
+      name = j.begin().value().get<std::string>();
+    } else {
+      ctx.Fail("expected an asset name, got " + detail::JsonKind(j));
+      return false;
+    }
+    if (!ctx.assets) {
+      ctx.Fail("no asset cache to load '" + name + "'");
+      return false;
+    }
+    Result<Asset<T>> loaded = ctx.assets->template Load<T>(name);
+    if (!loaded) {
+      ctx.Fail(loaded.error());
+      return false;
+    }
+    out = loaded.value();
+    return true;
+  }
+  static constexpr FieldOps kOps{"asset", &Read, &detail::CopyAssign<Asset<T>>, nullptr};
+};
+
+/// Plain structs with their own Reflect read from a JSON object.
+template <Reflectable T>
+struct FieldTraits<T> {
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    if (!j.is_object()) {
+      ctx.Fail("expected an object, got " + detail::JsonKind(j));
+      return false;
+    }
+    Fields f;
+    static_cast<T*>(v)->Reflect(f);
+    return ReadFields(f, j, ctx, "settings");
+  }
+  static void Remap(void* v, const std::function<Object*(Object*)>& map) {
+    Fields f;
+    static_cast<T*>(v)->Reflect(f);
+    RemapFields(f, map);
+  }
+  static constexpr FieldOps kOps{"object", &Read, &detail::CopyAssign<T>, &Remap};
+};
+
+}  // namespace engine

@@ -1,0 +1,277 @@
+#include "engine/core/Template.h"
+
+#include <map>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Template::Template(std::string name, std::unique_ptr<Scene> scene, GameObject* root)
+    : _name(std::move(name)), _scene(std::move(scene)), _root(root) {}
+
+Template::~Template() = default;
+
+void Template::RegisterLoader(Assets& assets, const ComponentRegistry& registry) {
+  const ComponentRegistry* reg = &registry;
+  assets.RegisterLoader<Template>(
+      {".json"}, [reg](Assets& a, const std::string& name, const std::filesystem::path& file) -> Result<std::shared_ptr<Template>> {
+        auto json = Assets::ParseJsonFile(file);
+        if (!json) return Error{json.error()};
+        auto scene = std::make_unique<Scene>(name, false);
+        SceneBuilder builder(a, *reg, file.string());
+        GameObject* root = builder.BuildTemplate(json.value(), *scene);
+        if (!builder.ok() || !root) return Error{builder.ErrorText()};
+        return std::make_shared<Template>(name, std::move(scene), root);
+      });
+}
+
+namespace {
+constexpr std::string_view kObjectKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children", "$template"};
+}
+
+bool SceneBuilder::ReadObjectHeader(const nlohmann::json& json, GameObject& object) {
+  bool ok = true;
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    const std::string& key = it.key();
+    const nlohmann::json& v = it.value();
+    _ctx.Push(key);
+    if (key == "name") {
+      if (v.is_string()) object.SetName(v.get<std::string>());
+      else { _ctx.Fail("expected a text, got " + detail::JsonKind(v)); ok = false; }
+    } else if (key == "tag") {
+      if (v.is_string()) object.SetTag(v.get<std::string>());
+      else { _ctx.Fail("expected a text, got " + detail::JsonKind(v)); ok = false; }
+    } else if (key == "layer") {
+      int layer = -1;
+      if (v.is_string()) layer = Engine::Get().layers().Index(v.get<std::string>());
+      else if (v.is_number_integer()) layer = v.get<int>();
+      if (layer < 0 || layer > 31) { _ctx.Fail("unknown layer " + v.dump()); ok = false; }
+      else object.SetLayer(layer);
+    } else if (key == "active") {
+      if (v.is_boolean()) object.SetActiveSilently(v.get<bool>());
+      else { _ctx.Fail("expected true or false, got " + detail::JsonKind(v)); ok = false; }
+    } else if (key == "transform") {
+      glm::vec3 position = object.transform().localPosition();
+      glm::quat rotation = object.transform().localRotation();
+      glm::vec3 scale = object.transform().localScale();
+      Fields f;
+      f("position", position)("rotation", rotation)("scale", scale);
+      ok = ReadFields(f, v, _ctx, "transform") && ok;
+      object.transform().SetLocalPositionAndRotation(position, rotation);
+      object.transform().SetLocalScale(scale);
+    } else if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
+      _ctx.Fail("unknown object key '" + key + "'");
+      ok = false;
+    }
+    _ctx.Pop();
+  }
+  return ok;
+}
+
+void SceneBuilder::ReadComponents(const nlohmann::json& list, GameObject& object, bool modifyExisting) {
+  if (!list.is_array()) {
+    _ctx.Fail("expected a list of components, got " + detail::JsonKind(list));
+    return;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const nlohmann::json& c = list[i];
+    _ctx.Push(i);
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      _ctx.Fail("a component needs a \"type\"");
+      _ctx.Pop();
+      continue;
+    }
+    const std::string type = c["type"].get<std::string>();
+    Component* target = nullptr;
+    if (modifyExisting) {
+      for (const auto& existing : object.components()) {
+        if (type == existing->TypeName()) {
+          target = existing.get();
+          break;
+        }
+      }
+    }
+    if (!target) {
+      std::unique_ptr<Component> made = _registry.Create(type);
+      if (!made) {
+        _ctx.Push("type");
+        _ctx.Fail("unknown component type '" + type + "'");
+        _ctx.Pop();
+        _ctx.Pop();
+        continue;
+      }
+      target = object.AddComponent(std::move(made), false);
+    }
+    if (c.contains("enabled")) {
+      if (c["enabled"].is_boolean()) target->SetEnabledSilently(c["enabled"].get<bool>());
+      else {
+        _ctx.Push("enabled");
+        _ctx.Fail("expected true or false");
+        _ctx.Pop();
+      }
+    }
+    Fields f;
+    target->Reflect(f);
+    ReadFields(f, c, _ctx, target->TypeName(), {"type", "enabled"});
+    _ctx.Pop();
+  }
+}
+
+GameObject* SceneBuilder::BuildObject(const nlohmann::json& json, Scene& scene, Transform* parent) {
+  if (!json.is_object()) {
+    _ctx.Fail("expected an object, got " + detail::JsonKind(json));
+    return nullptr;
+  }
+  GameObject* object = nullptr;
+  const bool fromTemplate = json.contains("$template");
+  if (fromTemplate) {
+    _ctx.Push("$template");
+    const nlohmann::json& name = json["$template"];
+    if (!name.is_string()) {
+      _ctx.Fail("expected a template name");
+      _ctx.Pop();
+      return nullptr;
+    }
+    auto tmpl = _ctx.assets->Load<Template>(name.get<std::string>());
+    if (!tmpl) {
+      _ctx.Fail(tmpl.error());
+      _ctx.Pop();
+      return nullptr;
+    }
+    _ctx.Pop();
+    object = CloneHierarchy(tmpl.value()->root(), scene, parent);
+  } else {
+    object = scene.CreateObject("GameObject", parent);
+  }
+  ReadObjectHeader(json, *object);
+  if (json.contains("components")) {
+    _ctx.Push("components");
+    ReadComponents(json["components"], *object, fromTemplate);
+    _ctx.Pop();
+  }
+  if (json.contains("children")) {
+    _ctx.Push("children");
+    const nlohmann::json& children = json["children"];
+    if (!children.is_array()) {
+      _ctx.Fail("expected a list of objects");
+    } else {
+      for (std::size_t i = 0; i < children.size(); ++i) {
+        _ctx.Push(i);
+        BuildObject(children[i], scene, &object->transform());
+        _ctx.Pop();
+      }
+    }
+    _ctx.Pop();
+  }
+  return object;
+}
+
+void SceneBuilder::ResolveRefs(const std::function<GameObject*(std::string_view)>& find) {
+  for (const RefFixup& f : _ctx.fixups) {
+    GameObject* target = find(f.path);
+    if (!target) {
+      _ctx.errors.push_back(_ctx.file + ": " + f.jsonPath + ": no object at reference path '" + f.path + "'");
+      continue;
+    }
+    if (!f.assign(f.target, *target)) {
+      _ctx.errors.push_back(_ctx.file + ": " + f.jsonPath + ": object '" + f.path + "' has no " + f.typeName);
+    }
+  }
+  _ctx.fixups.clear();
+}
+
+GameObject* SceneBuilder::BuildTemplate(const nlohmann::json& json, Scene& scene) {
+  GameObject* root = BuildObject(json, scene, nullptr);
+  if (!root) return nullptr;
+  ResolveRefs([root](std::string_view path) -> GameObject* {
+    if (path.empty() || path == ".") return root;
+    Transform* t = root->transform().Find(path);
+    return t ? &t->gameObject() : nullptr;
+  });
+  return root;
+}
+
+bool SceneBuilder::BuildScene(const nlohmann::json& json, Scene& scene) {
+  if (!json.is_object()) {
+    _ctx.Fail("a scene is an object {\"name\": …, \"objects\": […]}");
+    return false;
+  }
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    if (it.key() != "name" && it.key() != "objects") {
+      _ctx.Push(it.key());
+      _ctx.Fail("unknown scene key '" + it.key() + "'");
+      _ctx.Pop();
+    }
+  }
+  if (json.contains("objects")) {
+    _ctx.Push("objects");
+    const nlohmann::json& objects = json["objects"];
+    if (!objects.is_array()) {
+      _ctx.Fail("expected a list of objects");
+    } else {
+      for (std::size_t i = 0; i < objects.size(); ++i) {
+        _ctx.Push(i);
+        BuildObject(objects[i], scene, nullptr);
+        _ctx.Pop();
+      }
+    }
+    _ctx.Pop();
+  }
+  ResolveRefs([&scene](std::string_view path) { return scene.Find(path); });
+  return _ctx.ok();
+}
+
+namespace {
+
+GameObject* CloneRecursive(const GameObject& src, Scene& scene, Transform* parent, std::map<const Object*, Object*>& map,
+                           std::vector<Component*>& made) {
+  GameObject* dst = scene.CreateObjectInactive(src.name(), parent);
+  dst->SetTag(src.tag());
+  dst->SetLayer(src.layer());
+  dst->transform().SetLocalPositionAndRotation(src.transform().localPosition(), src.transform().localRotation());
+  dst->transform().SetLocalScale(src.transform().localScale());
+  map[&src] = dst;
+  for (const auto& c : src.components()) {
+    if (c->destroying()) continue;
+    std::unique_ptr<Component> copy = c->NewOfSameType();
+    Fields from, to;
+    c->Reflect(from);
+    copy->Reflect(to);
+    CopyFields(to, from);
+    copy->SetEnabledSilently(c->enabled());
+    map[c.get()] = copy.get();
+    made.push_back(dst->AddComponent(std::move(copy), false));
+  }
+  for (Transform* child : src.transform().children()) {
+    if (child->gameObject().destroying()) continue;
+    GameObject* childCopy = CloneRecursive(child->gameObject(), scene, &dst->transform(), map, made);
+    childCopy->SetActiveSilently(child->gameObject().activeSelf());
+  }
+  return dst;
+}
+
+}  // namespace
+
+GameObject* CloneHierarchy(const GameObject& original, Scene& scene, Transform* parent,
+                           const std::function<void(GameObject&)>& beforeActivate) {
+  std::map<const Object*, Object*> map;
+  std::vector<Component*> made;
+  GameObject* root = CloneRecursive(original, scene, parent, map, made);
+  const std::function<Object*(Object*)> remap = [&map](Object* o) -> Object* {
+    auto it = map.find(o);
+    return it == map.end() ? nullptr : it->second;
+  };
+  for (Component* c : made) {
+    Fields f;
+    c->Reflect(f);
+    RemapFields(f, remap);
+  }
+  if (beforeActivate) beforeActivate(*root);
+  root->SetActive(original.activeSelf());
+  return root;
+}
+
+}  // namespace engine
