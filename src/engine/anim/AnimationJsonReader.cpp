@@ -1,0 +1,365 @@
+#include "engine/anim/AnimationJsonReader.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <set>
+#include <stdexcept>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// Thrown inside the reader only, and turned into an Error naming the file before it leaves.
+struct ReadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string FormatNumber(float f) {
+  std::ostringstream out;
+  out << f;
+  return out.str();
+}
+
+/// A JSON value and the JSON pointer that reached it, so every complaint can say where.
+struct Node {
+  const json& value;
+  std::string path;
+
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw ReadError((path.empty() ? std::string("/") : path) + ": " + what);
+  }
+  std::string Member(std::string_view key) const { return path + "/" + std::string(key); }
+
+  const Node& Object(std::initializer_list<std::string_view> allowed) const {
+    if (!value.is_object()) Fail("expected an object");
+    for (const auto& [key, _] : value.items()) {
+      bool known = false;
+      for (auto a : allowed) known = known || key == a;
+      if (!known) Node{value[key], Member(key)}.Fail("unknown field " + Quoted(key));
+    }
+    return *this;
+  }
+  bool Has(std::string_view key) const { return value.contains(key) && !value.at(std::string(key)).is_null(); }
+  Node At(std::string_view key) const {
+    if (!value.contains(key)) Fail("missing field " + Quoted(key));
+    return Node{value.at(std::string(key)), Member(key)};
+  }
+  Node At(std::size_t index) const { return Node{value.at(index), path + "/" + std::to_string(index)}; }
+
+  const Node& Array() const {
+    if (!value.is_array()) Fail("expected an array");
+    return *this;
+  }
+  std::string String() const {
+    if (!value.is_string()) Fail("expected a string");
+    return value.get<std::string>();
+  }
+  bool Bool() const {
+    if (!value.is_boolean()) Fail("expected true or false");
+    return value.get<bool>();
+  }
+  float Number() const {
+    if (!value.is_number()) Fail("expected a number");
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 1e30) Fail("expected a finite number");
+    return static_cast<float>(d);
+  }
+  float NonNegative() const {
+    const float f = Number();
+    if (f < 0.0f) Fail("must not be negative");
+    return f;
+  }
+  glm::vec3 Vec3() const {
+    if (!value.is_array() || value.size() != 3) Fail("expected an array of three numbers");
+    return {At(std::size_t{0}).Number(), At(1).Number(), At(2).Number()};
+  }
+};
+
+TrackTarget ReadTarget(const Node& track) {
+  TrackTarget target;
+  if (track.Has("path")) {
+    const Node path = track.At("path");
+    target.path = path.String();
+    const auto& p = target.path;
+    if (!p.empty() && (p.front() == '/' || p.back() == '/' || p.find("//") != std::string::npos))
+      path.Fail("a path is names separated by single '/', e.g. \"BodyDown/BodyTop\"");
+  }
+  const Node property = track.At("property");
+  const std::string name = property.String();
+  if (name == "localPosition") {
+    target.property = TrackProperty::LocalPosition;
+  } else if (name == "localRotation") {
+    target.property = TrackProperty::LocalRotation;
+  } else if (name == "localScale") {
+    target.property = TrackProperty::LocalScale;
+  } else if (name == "active") {
+    target.property = TrackProperty::Active;
+  } else {
+    const auto dot = name.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
+      property.Fail("expected localPosition, localRotation, localScale, active or "
+                    "\"ComponentType.property\" (e.g. \"Image.color.a\"), not " + Quoted(name));
+    target.property = TrackProperty::Float;
+    target.componentType = name.substr(0, dot);
+    target.propertyName = name.substr(dot + 1);
+  }
+  return target;
+}
+
+Interpolation ReadInterpolation(const Node& track, TrackProperty property) {
+  if (!track.Has("interpolation")) return property == TrackProperty::Active ? Interpolation::Step : Interpolation::Linear;
+  const Node node = track.At("interpolation");
+  const std::string s = node.String();
+  Interpolation result;
+  if (s == "linear") {
+    result = Interpolation::Linear;
+  } else if (s == "smooth") {
+    result = Interpolation::Smooth;
+  } else if (s == "step") {
+    result = Interpolation::Step;
+  } else {
+    node.Fail("expected \"linear\", \"smooth\" or \"step\", not " + Quoted(s));
+  }
+  if (property == TrackProperty::Active && result != Interpolation::Step)
+    node.Fail("a flag can only step between keys: leave interpolation out or write \"step\"");
+  return result;
+}
+
+template <class T, class ReadValue>
+std::vector<Keyframe<T>> ReadKeys(const Node& keys, ReadValue readValue) {
+  std::vector<Keyframe<T>> result;
+  for (std::size_t i = 0; i < keys.value.size(); ++i) {
+    const Node key = keys.At(i);
+    key.Object({"time", "value"});
+    const Node time = key.At("time");
+    Keyframe<T> k{time.NonNegative(), readValue(key.At("value"))};
+    if (!result.empty() && k.time <= result.back().time)
+      time.Fail("key times must increase from key to key");
+    result.push_back(k);
+  }
+  return result;
+}
+
+AnimationTrack::Keys ReadKeysFor(const Node& keys, TrackProperty property) {
+  switch (property) {
+    case TrackProperty::Float: return ReadKeys<float>(keys, [](const Node& v) { return v.Number(); });
+    case TrackProperty::LocalPosition:
+    case TrackProperty::LocalScale: return ReadKeys<glm::vec3>(keys, [](const Node& v) { return v.Vec3(); });
+    // Rotations are written as in scenes and templates: Euler angles in degrees.
+    case TrackProperty::LocalRotation:
+      return ReadKeys<glm::quat>(keys, [](const Node& v) { return EulerToQuat(v.Vec3()); });
+    case TrackProperty::Active: return ReadKeys<bool>(keys, [](const Node& v) { return v.Bool(); });
+  }
+  keys.Fail("unknown property");
+}
+
+std::string TargetKey(const TrackTarget& t) {
+  return t.path + "|" + std::to_string(static_cast<int>(t.property)) + "|" + t.componentType + "|" + t.propertyName;
+}
+
+std::shared_ptr<const AnimationClip> ReadClipNode(const Node& root, std::string_view name) {
+  root.Object({"length", "loop", "additive", "tracks", "events"});
+  AnimationClip::Settings s;
+  s.name = std::string(name);
+  const bool hasLength = root.Has("length");
+  if (hasLength) s.length = root.At("length").NonNegative();
+  if (root.Has("loop")) s.loop = root.At("loop").Bool();
+  if (root.Has("additive")) s.additive = root.At("additive").Bool();
+  const auto withinLength = [&](const Node& time, float t) {
+    if (hasLength && t > s.length) time.Fail("lies after the clip's length " + FormatNumber(s.length));
+  };
+
+  float end = 0.0f;
+  if (root.Has("tracks")) {
+    const Node tracks = root.At("tracks");
+    tracks.Array();
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < tracks.value.size(); ++i) {
+      const Node track = tracks.At(i);
+      track.Object({"path", "property", "interpolation", "keys"});
+      TrackTarget target = ReadTarget(track);
+      if (!seen.insert(TargetKey(target)).second)
+        track.At("property").Fail("a second track for the same property of the same object");
+      const Interpolation interpolation = ReadInterpolation(track, target.property);
+      const Node keys = track.At("keys");
+      keys.Array();
+      if (keys.value.empty()) keys.Fail("a track needs at least one key");
+      AnimationTrack::Keys values = ReadKeysFor(keys, target.property);
+      const std::size_t last = keys.value.size() - 1;
+      AnimationTrack t(std::move(target), interpolation, std::move(values));
+      withinLength(keys.At(last).At("time"), t.lastKeyTime());
+      end = std::max(end, t.lastKeyTime());
+      s.tracks.push_back(std::move(t));
+    }
+  }
+  if (root.Has("events")) {
+    const Node events = root.At("events");
+    events.Array();
+    for (std::size_t i = 0; i < events.value.size(); ++i) {
+      const Node e = events.At(i);
+      e.Object({"time", "operation"});
+      const Node time = e.At("time");
+      AnimationEvent event{time.NonNegative(), e.At("operation").String()};
+      if (event.operation.empty()) e.At("operation").Fail("an event needs the name of an operation");
+      withinLength(time, event.time);
+      end = std::max(end, event.time);
+      s.events.push_back(std::move(event));
+    }
+  }
+  if (s.loop && (hasLength ? s.length : end) <= 0.0f)
+    root.At("loop").Fail("a looping clip needs a length above 0 (set \"length\" or add keys after 0)");
+  return std::make_shared<const AnimationClip>(std::move(s));
+}
+
+struct MachineReader {
+  const AnimationJsonReader::ClipResolver& clips;
+  std::string_view name;
+  StateMachine::Settings s;
+
+  int StateIndex(const Node& node) {
+    const std::string stateName = node.String();
+    for (std::size_t i = 0; i < s.states.size(); ++i)
+      if (s.states[i].name == stateName) return static_cast<int>(i);
+    node.Fail("no state " + Quoted(stateName));
+  }
+
+  void Parameters(const Node& list) {
+    list.Array();
+    for (std::size_t i = 0; i < list.value.size(); ++i) {
+      const Node p = list.At(i);
+      p.Object({"name", "type", "default"});
+      AnimatorParameter param;
+      param.name = p.At("name").String();
+      if (param.name.empty()) p.At("name").Fail("a parameter needs a name");
+      for (const auto& other : s.parameters)
+        if (other.name == param.name) p.At("name").Fail("a second parameter named " + Quoted(param.name));
+      const Node type = p.At("type");
+      const std::string t = type.String();
+      if (t == "trigger") {
+        param.type = ParameterType::Trigger;
+        if (p.Has("default")) p.At("default").Fail("a trigger has no default: it starts unset");
+      } else if (t == "bool") {
+        param.type = ParameterType::Bool;
+        if (p.Has("default")) param.defaultValue = p.At("default").Bool();
+      } else {
+        type.Fail("expected \"trigger\" or \"bool\", not " + Quoted(t));
+      }
+      s.parameters.push_back(std::move(param));
+    }
+  }
+
+  void States(const Node& list) {
+    list.Array();
+    if (list.value.empty()) list.Fail("a state machine needs at least one state");
+    for (std::size_t i = 0; i < list.value.size(); ++i) {
+      const Node st = list.At(i);
+      st.Object({"name", "clip", "speed"});
+      AnimatorState state;
+      const Node stateName = st.At("name");
+      state.name = stateName.String();
+      if (state.name.empty() || state.name == "*") stateName.Fail("a state needs a name other than \"*\"");
+      for (const auto& other : s.states)
+        if (other.name == state.name) stateName.Fail("a second state named " + Quoted(state.name));
+      if (st.Has("clip")) {
+        const Node clip = st.At("clip");
+        if (clip.value.is_object()) {
+          state.clip = ReadClipNode(clip, std::string(name) + "#" + state.name);
+        } else {
+          const std::string clipName = clip.String();
+          auto resolved = clips ? clips(clipName) : Result<std::shared_ptr<const AnimationClip>>(
+                                                        Error{"no clips can be loaded here"});
+          if (!resolved) clip.Fail("clip " + Quoted(clipName) + ": " + resolved.error());
+          state.clip = std::move(resolved.value());
+        }
+      }
+      if (st.Has("speed")) state.speed = st.At("speed").NonNegative();
+      s.states.push_back(std::move(state));
+    }
+  }
+
+  void Transitions(const Node& list) {
+    list.Array();
+    for (std::size_t i = 0; i < list.value.size(); ++i) {
+      const Node tr = list.At(i);
+      tr.Object({"from", "to", "conditions", "exitTime", "canTransitionToSelf"});
+      AnimatorTransition t;
+      const Node from = tr.At("from");
+      t.from = from.value == "*" ? AnimatorTransition::kAnyState : StateIndex(from);
+      t.to = StateIndex(tr.At("to"));
+      if (tr.Has("conditions")) {
+        const Node conditions = tr.At("conditions");
+        conditions.Array();
+        for (std::size_t c = 0; c < conditions.value.size(); ++c) Condition(conditions.At(c), t);
+      }
+      if (tr.Has("exitTime")) t.exitTime = tr.At("exitTime").NonNegative();
+      if (tr.Has("canTransitionToSelf")) t.canTransitionToSelf = tr.At("canTransitionToSelf").Bool();
+      if (t.conditions.empty() && !t.exitTime)
+        tr.Fail("a transition needs a condition or an exit time, or it is taken at once in every frame");
+      s.transitions.push_back(std::move(t));
+    }
+  }
+
+  void Condition(const Node& node, AnimatorTransition& t) {
+    node.Object({"parameter", "equals"});
+    const Node parameter = node.At("parameter");
+    const std::string paramName = parameter.String();
+    TransitionCondition c;
+    for (std::size_t i = 0; i < s.parameters.size(); ++i)
+      if (s.parameters[i].name == paramName) c.parameter = static_cast<int>(i);
+    if (c.parameter < 0) parameter.Fail("no parameter " + Quoted(paramName));
+    const bool isBool = s.parameters[static_cast<std::size_t>(c.parameter)].type == ParameterType::Bool;
+    if (isBool) {
+      c.value = node.At("equals").Bool();
+    } else if (node.Has("equals")) {
+      node.At("equals").Fail(Quoted(paramName) + " is a trigger: the condition is that it is set");
+    }
+    t.conditions.push_back(c);
+  }
+
+  std::shared_ptr<const StateMachine> Read(const Node& root) {
+    root.Object({"parameters", "states", "transitions", "defaultState"});
+    s.name = std::string(name);
+    if (root.Has("parameters")) Parameters(root.At("parameters"));
+    States(root.At("states"));
+    if (root.Has("defaultState")) s.defaultState = StateIndex(root.At("defaultState"));
+    if (root.Has("transitions")) Transitions(root.At("transitions"));
+    return std::make_shared<const StateMachine>(std::move(s));
+  }
+};
+
+template <class T, class F>
+Result<std::shared_ptr<const T>> Guarded(std::string_view file, F read) {
+  try {
+    return read();
+  } catch (const ReadError& e) {
+    return Error{std::string(file) + ": " + e.what()};
+  } catch (const json::exception& e) {
+    return Error{std::string(file) + ": " + e.what()};
+  }
+}
+
+}  // namespace
+
+Result<std::shared_ptr<const AnimationClip>> AnimationJsonReader::ReadClip(const nlohmann::json& json,
+                                                                           std::string_view name,
+                                                                           std::string_view file) {
+  return Guarded<AnimationClip>(file, [&] { return ReadClipNode(Node{json, ""}, name); });
+}
+
+Result<std::shared_ptr<const StateMachine>> AnimationJsonReader::ReadStateMachine(const nlohmann::json& json,
+                                                                                  std::string_view name,
+                                                                                  std::string_view file,
+                                                                                  const ClipResolver& clips) {
+  return Guarded<StateMachine>(file, [&] { return MachineReader{clips, name, {}}.Read(Node{json, ""}); });
+}
+
+}  // namespace engine

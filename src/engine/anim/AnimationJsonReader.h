@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Result.h"
+
+namespace engine {
+
+/// Reads clips and state machines from their JSON form (written down in docs/animation.md).
+/// Every error names the file and the JSON path of the offending value, e.g.
+/// `assets/anim/heart.json: /transitions/2/to: no state "Hti"`; nothing half-read is returned.
+class AnimationJsonReader {
+ public:
+  /// Finds a clip by asset name for a state ("anim/clips/heart_hit"); its error is reported
+  /// under the state's path.
+  using ClipResolver = std::function<Result<std::shared_ptr<const AnimationClip>>(std::string_view name)>;
+
+  /// `name` is the asset name (kept on the clip for log lines), `file` what errors call it.
+  static Result<std::shared_ptr<const AnimationClip>> ReadClip(const nlohmann::json& json, std::string_view name,
+                                                               std::string_view file);
+  /// States name their clips through `clips`, or carry them inline as clip objects.
+  static Result<std::shared_ptr<const StateMachine>> ReadStateMachine(const nlohmann::json& json,
+                                                                      std::string_view name,
+                                                                      std::string_view file,
+                                                                      const ClipResolver& clips);
+};
+
+}  // namespace engine
