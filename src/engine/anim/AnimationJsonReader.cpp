@@ -166,7 +166,7 @@ std::string TargetKey(const TrackTarget& t) {
   return t.path + "|" + std::to_string(static_cast<int>(t.property)) + "|" + t.componentType + "|" + t.propertyName;
 }
 
-std::shared_ptr<const AnimationClip> ReadClipNode(const Node& root, std::string_view name) {
+std::shared_ptr<AnimationClip> ReadClipNode(const Node& root, std::string_view name) {
   root.Object({"length", "loop", "additive", "tracks", "events"});
   AnimationClip::Settings s;
   s.name = std::string(name);
@@ -217,7 +217,7 @@ std::shared_ptr<const AnimationClip> ReadClipNode(const Node& root, std::string_
   }
   if (s.loop && (hasLength ? s.length : end) <= 0.0f)
     root.At("loop").Fail("a looping clip needs a length above 0 (set \"length\" or add keys after 0)");
-  return std::make_shared<const AnimationClip>(std::move(s));
+  return std::make_shared<AnimationClip>(std::move(s));
 }
 
 struct MachineReader {
@@ -275,7 +275,7 @@ struct MachineReader {
           state.clip = ReadClipNode(clip, std::string(name) + "#" + state.name);
         } else {
           const std::string clipName = clip.String();
-          auto resolved = clips ? clips(clipName) : Result<std::shared_ptr<const AnimationClip>>(
+          auto resolved = clips ? clips(clipName) : Result<std::shared_ptr<AnimationClip>>(
                                                         Error{"no clips can be loaded here"});
           if (!resolved) clip.Fail("clip " + Quoted(clipName) + ": " + resolved.error());
           state.clip = std::move(resolved.value());
@@ -325,19 +325,19 @@ struct MachineReader {
     t.conditions.push_back(c);
   }
 
-  std::shared_ptr<const StateMachine> Read(const Node& root) {
+  std::shared_ptr<StateMachine> Read(const Node& root) {
     root.Object({"parameters", "states", "transitions", "defaultState"});
     s.name = std::string(name);
     if (root.Has("parameters")) Parameters(root.At("parameters"));
     States(root.At("states"));
     if (root.Has("defaultState")) s.defaultState = StateIndex(root.At("defaultState"));
     if (root.Has("transitions")) Transitions(root.At("transitions"));
-    return std::make_shared<const StateMachine>(std::move(s));
+    return std::make_shared<StateMachine>(std::move(s));
   }
 };
 
 template <class T, class F>
-Result<std::shared_ptr<const T>> Guarded(std::string_view file, F read) {
+Result<std::shared_ptr<T>> Guarded(std::string_view file, F read) {
   try {
     return read();
   } catch (const ReadError& e) {
@@ -349,13 +349,13 @@ Result<std::shared_ptr<const T>> Guarded(std::string_view file, F read) {
 
 }  // namespace
 
-Result<std::shared_ptr<const AnimationClip>> AnimationJsonReader::ReadClip(const nlohmann::json& json,
+Result<std::shared_ptr<AnimationClip>> AnimationJsonReader::ReadClip(const nlohmann::json& json,
                                                                            std::string_view name,
                                                                            std::string_view file) {
   return Guarded<AnimationClip>(file, [&] { return ReadClipNode(Node{json, ""}, name); });
 }
 
-Result<std::shared_ptr<const StateMachine>> AnimationJsonReader::ReadStateMachine(const nlohmann::json& json,
+Result<std::shared_ptr<StateMachine>> AnimationJsonReader::ReadStateMachine(const nlohmann::json& json,
                                                                                   std::string_view name,
                                                                                   std::string_view file,
                                                                                   const ClipResolver& clips) {

@@ -19,13 +19,13 @@ class AnimationJsonReader {
  public:
   /// Finds a clip by asset name for a state ("anim/clips/heart_hit"); its error is reported
   /// under the state's path.
-  using ClipResolver = std::function<Result<std::shared_ptr<const AnimationClip>>(std::string_view name)>;
+  using ClipResolver = std::function<Result<std::shared_ptr<AnimationClip>>(std::string_view name)>;
 
   /// `name` is the asset name (kept on the clip for log lines), `file` what errors call it.
-  static Result<std::shared_ptr<const AnimationClip>> ReadClip(const nlohmann::json& json, std::string_view name,
+  static Result<std::shared_ptr<AnimationClip>> ReadClip(const nlohmann::json& json, std::string_view name,
                                                                std::string_view file);
   /// States name their clips through `clips`, or carry them inline as clip objects.
-  static Result<std::shared_ptr<const StateMachine>> ReadStateMachine(const nlohmann::json& json,
+  static Result<std::shared_ptr<StateMachine>> ReadStateMachine(const nlohmann::json& json,
                                                                       std::string_view name,
                                                                       std::string_view file,
                                                                       const ClipResolver& clips);

@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
 class BadMachine : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(BadMachine, IsRefusedWithTheFileAndPath) {
-  const AnimationJsonReader::ClipResolver clips = [](std::string_view name) -> Result<std::shared_ptr<const AnimationClip>> {
-    if (name == "anim/clips/known") return std::make_shared<const AnimationClip>(AnimationClip::Settings{});
+  const AnimationJsonReader::ClipResolver clips = [](std::string_view name) -> Result<std::shared_ptr<AnimationClip>> {
+    if (name == "anim/clips/known") return std::make_shared<AnimationClip>(AnimationClip::Settings{});
     return Error{"anim/clips/unknown.json: no such file"};
   };
   const auto result =
