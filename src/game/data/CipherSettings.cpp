@@ -1,0 +1,69 @@
+#include "game/data/CipherSettings.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileIo.h"
+
+namespace game {
+namespace {
+
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::optional<std::string> CheckField(const nlohmann::json& json, const char* name,
+                                      std::size_t length, std::string& why) {
+  const auto it = json.find(name);
+  if (it == json.end() || !it->is_string()) {
+    why = std::string("\"") + name + "\" must be a text";
+    return std::nullopt;
+  }
+  std::string value = it->get<std::string>();
+  if (value.size() != length || !IsAscii(value)) {
+    why = std::string("\"") + name + "\" must be exactly " + std::to_string(length) +
+          " ASCII characters";
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+engine::Outcome<CipherSettings> CipherSettings::Read(const std::filesystem::path& file) {
+  auto text = engine::FileIo::ReadAll(file);
+  if (!text.ok()) return text.failure();
+  // Parse errors quote the offending input, which may be part of a key: only the position is kept.
+  const nlohmann::json json = nlohmann::json::parse(text.value(), nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    return engine::Failure{"FormatError", "not a JSON object"};
+  }
+  std::string why;
+  auto key = CheckField(json, "key", 32, why);
+  if (!key) return engine::Failure{"FormatError", why};
+  auto iv = CheckField(json, "iv", 16, why);
+  if (!iv) return engine::Failure{"FormatError", why};
+  return CipherSettings{std::move(*key), std::move(*iv)};
+}
+
+std::optional<CipherSettings> CipherSettings::Resolve(const std::filesystem::path& shipped,
+                                                      const std::filesystem::path& override) {
+  std::error_code ignored;
+  if (std::filesystem::exists(override, ignored)) {
+    auto settings = Read(override);
+    if (settings.ok()) return std::move(settings).value();
+    engine::Log::Warning("Ignored the cipher settings in " + override.string() + ": " +
+                         settings.failure().Describe());
+  }
+  auto settings = Read(shipped);
+  if (settings.ok()) return std::move(settings).value();
+  engine::Log::Error("The shipped cipher settings in " + shipped.string() +
+                     " are unusable: " + settings.failure().Describe());
+  return std::nullopt;
+}
+
+}  // namespace game

@@ -1,0 +1,223 @@
+#include "game/data/DataSaver.h"
+
+#include <algorithm>
+#include <cassert>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Crypto.h"
+#include "engine/platform/FileIo.h"
+#include "engine/platform/Folders.h"
+
+namespace game {
+namespace {
+
+using engine::Log;
+
+struct CipherState {
+  std::optional<CipherSettings> given;   // SetCipher
+  std::optional<CipherSettings> loaded;  // from the files, for `loadedFor`
+  std::filesystem::path loadedFor;
+  std::filesystem::path shippedFile;  // empty: the default
+  bool resolved = false;
+};
+CipherState g_cipher;
+
+std::filesystem::path DataDirectory() { return engine::Folders::Data() / DataSaver::kFolderName; }
+
+bool DirectoryExists(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(path, ignored);
+}
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+// Reading undoes layer 5: each byte is one character, and a byte above 0x7F reads as "?".
+std::string BytesToAscii(std::string bytes) {
+  std::replace_if(bytes.begin(), bytes.end(),
+                  [](char c) { return static_cast<unsigned char>(c) > 0x7F; }, '?');
+  return bytes;
+}
+
+void FailedWrite(const std::filesystem::path& file, const engine::Failure& failure) {
+  Log::Warning("Failed To PlayerInfo Data to: " + DataSaver::LoggedPath(file));
+  Log::Warning("Error: " + failure.Describe());
+}
+
+void FailedRead(const std::filesystem::path& file, const engine::Failure& failure) {
+  Log::Warning("Failed To Load Data from: " + DataSaver::LoggedPath(file));
+  Log::Warning("Error: " + failure.Describe());
+}
+
+const engine::Failure kNoCipher{"CipherError", "no usable cipher settings"};
+
+}  // namespace
+
+std::filesystem::path DataSaver::FileFor(std::string_view dataFileName) {
+  return DataDirectory() / (std::string(dataFileName) + ".txt");
+}
+
+std::filesystem::path DataSaver::QuarantineFor(std::string_view dataFileName) {
+  std::filesystem::path path = FileFor(dataFileName);
+  path += kQuarantineSuffix;
+  return path;
+}
+
+std::string DataSaver::GetPath() { return DataDirectory().string(); }
+
+std::string DataSaver::LoggedPath(const std::filesystem::path& path) {
+  std::string text = path.string();
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return text;
+}
+
+std::filesystem::path DataSaver::ShippedCipherFile() {
+  if (!g_cipher.shippedFile.empty()) return g_cipher.shippedFile;
+  return std::filesystem::path(TUMBLE_SOURCE_ASSET_DIR) / "settings" / CipherSettings::kFileName;
+}
+
+void DataSaver::SetShippedCipherFile(std::filesystem::path file) {
+  g_cipher.shippedFile = std::move(file);
+  g_cipher.resolved = false;
+}
+
+void DataSaver::SetCipher(std::optional<CipherSettings> settings) {
+  assert((!settings || (settings->key.size() == engine::Crypto::kKeySize &&
+                        settings->iv.size() == engine::Crypto::kIvSize)) &&
+         "SetCipher needs a 32-character key and a 16-character iv");
+  g_cipher.given = std::move(settings);
+  g_cipher.resolved = false;
+}
+
+const CipherSettings* DataSaver::Cipher() {
+  if (g_cipher.given) return &*g_cipher.given;
+  const std::filesystem::path override = engine::Folders::Config() / CipherSettings::kFileName;
+  if (!g_cipher.resolved || g_cipher.loadedFor != override) {
+    g_cipher.loaded = CipherSettings::Resolve(ShippedCipherFile(), override);
+    g_cipher.loadedFor = override;
+    g_cipher.resolved = true;
+  }
+  return g_cipher.loaded ? &*g_cipher.loaded : nullptr;
+}
+
+std::string DataSaver::ToAscii(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto byte = static_cast<unsigned char>(utf8[i++]);
+    if (byte < 0x80) {
+      out.push_back(static_cast<char>(byte));
+      continue;
+    }
+    out.push_back('?');
+    // One character, one "?": skip the continuation bytes of a lead byte.
+    const int continuation = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    for (int k = 0; k < continuation && i < utf8.size() &&
+                    (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80;
+         ++k) {
+      ++i;
+    }
+  }
+  return out;
+}
+
+engine::Outcome<std::string> DataSaver::AESEncryption(std::string_view inputData) {
+  const CipherSettings* cipher = Cipher();
+  if (!cipher) return kNoCipher;
+  auto encrypted = engine::Crypto::EncryptAes256Cbc(ToAscii(inputData), cipher->key, cipher->iv);
+  if (!encrypted.ok()) return encrypted.failure();
+  return engine::Crypto::Base64Encode(encrypted.value());
+}
+
+engine::Outcome<std::string> DataSaver::AESDecryption(std::string_view inputData) {
+  const CipherSettings* cipher = Cipher();
+  if (!cipher) return kNoCipher;
+  auto bytes = engine::Crypto::Base64Decode(inputData);
+  if (!bytes.ok()) return bytes.failure();
+  auto plain = engine::Crypto::DecryptAes256Cbc(bytes.value(), cipher->key, cipher->iv);
+  if (!plain.ok()) return plain.failure();
+  return BytesToAscii(std::move(plain).value());
+}
+
+void DataSaver::SaveText(const engine::Outcome<std::string>& json, std::string_view dataFileName) {
+  const std::filesystem::path file = FileFor(dataFileName);
+  if (!json.ok()) return FailedWrite(file, json.failure());
+  const auto content = AESEncryption(json.value());
+  if (!content.ok()) return FailedWrite(file, content.failure());
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  if (error) return FailedWrite(file, {"IoError", "Cannot create the folder: " + error.message()});
+  const engine::Status written = engine::FileIo::WriteAtomic(file, content.value());
+  if (!written.ok()) FailedWrite(file, written.failure());
+}
+
+std::optional<std::string> DataSaver::LoadText(std::string_view dataFileName) {
+  const std::filesystem::path file = FileFor(dataFileName);
+  if (!DirectoryExists(file.parent_path())) {
+    Log::Warning("Directory does not exist");
+    return std::nullopt;
+  }
+  if (!Exists(file)) {
+    Log::Info("File does not exist");
+    return std::nullopt;
+  }
+  auto bytes = engine::FileIo::ReadAll(file);
+  if (!bytes.ok()) {
+    FailedRead(file, bytes.failure());
+    return std::nullopt;
+  }
+  Log::Info("Loaded Data from: " + LoggedPath(file));
+  // Without settings nothing can be told about the file, so it stays where it is.
+  if (!Cipher()) {
+    Log::Error("Cannot decode " + LoggedPath(file) + ": " + kNoCipher.message);
+    return std::nullopt;
+  }
+  auto text = AESDecryption(BytesToAscii(std::move(bytes).value()));
+  if (!text.ok()) {
+    Undecodable(dataFileName, text.failure());
+    return std::nullopt;
+  }
+  return std::move(text).value();
+}
+
+void DataSaver::Undecodable(std::string_view dataFileName, const engine::Failure& failure) {
+  Log::Info(failure.Describe());
+  const std::filesystem::path file = FileFor(dataFileName);
+  const std::filesystem::path quarantine = QuarantineFor(dataFileName);
+  // A rename replaces the older quarantined copy and empties the file's place in one step.
+  std::error_code error;
+  std::filesystem::rename(file, quarantine, error);
+  if (!error) {
+    Log::Info("Kept the undecodable file as: " + LoggedPath(quarantine));
+    return;
+  }
+  Log::Warning("Failed To Keep Data: " + error.message());
+  DeleteData(dataFileName);
+}
+
+std::optional<std::string> DataSaver::GetEncryptData(std::string_view dataFileName) {
+  const std::filesystem::path file = FileFor(dataFileName);
+  if (!DirectoryExists(file.parent_path()) || !Exists(file)) return std::nullopt;
+  auto bytes = engine::FileIo::ReadAll(file);
+  if (!bytes.ok()) {
+    FailedRead(file, bytes.failure());
+    return std::nullopt;
+  }
+  return std::move(bytes).value();
+}
+
+bool DataSaver::DeleteData(std::string_view dataFileName) {
+  const std::filesystem::path file = FileFor(dataFileName);
+  if (!DirectoryExists(file.parent_path()) || !Exists(file)) return false;
+  std::error_code error;
+  if (!std::filesystem::remove(file, error) || error) {
+    Log::Warning("Failed To Delete Data: " + (error ? error.message() : "the file is gone"));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace game

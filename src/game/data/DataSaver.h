@@ -1,0 +1,105 @@
+#pragma once
+
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Outcome.h"
+#include "game/data/CipherSettings.h"
+#include "game/data/RecordJson.h"
+
+namespace game {
+
+/// Keeps one record per file name in an encrypted text file under `<data folder>/data/<name>.txt`
+/// and reads it back. The file is the Base64 text of the AES-256-CBC (PKCS#7) ciphertext of the
+/// record's indented JSON, with every character outside ASCII turned into "?" on the way; there is
+/// no header, checksum or trailing newline. Every call touches the whole file.
+///
+/// A record type T is anything nlohmann::ordered_json converts both ways with ADL to_json /
+/// from_json (keys in field order); a from_json that throws marks a file of the wrong shape.
+///
+/// Failures are logged and answered with "none" (loads) or ignored (saves); nothing is thrown.
+/// A save goes through a temporary file and a rename, so a crash never leaves a torn file and a
+/// failed write keeps the previous save. A file that cannot be decoded is taken from its place
+/// (the next load reports "File does not exist") and kept as `<name>.txt.undecodable`, the newest
+/// only, so a player whose cipher settings changed can still recover it.
+///
+/// Class-wide, no state besides the cipher settings, which are resolved on first use (see
+/// CipherSettings; again whenever the configuration folder changed). Main thread only.
+class DataSaver {
+ public:
+  static constexpr const char* kFolderName = "data";
+  static constexpr const char* kQuarantineSuffix = ".undecodable";
+
+  template <class T>
+  static void SaveData(const T& dataToSave, std::string_view dataFileName);
+  template <class T>
+  static std::optional<T> LoadData(std::string_view dataFileName);
+  /// The file's bytes as stored (still enciphered), or none.
+  static std::optional<std::string> GetEncryptData(std::string_view dataFileName);
+  /// True when a file was deleted.
+  static bool DeleteData(std::string_view dataFileName);
+  /// The data directory; neither checked nor created.
+  static std::string GetPath();
+
+  static std::filesystem::path FileFor(std::string_view dataFileName);
+  static std::filesystem::path QuarantineFor(std::string_view dataFileName);
+  /// A path as the log shows it: every "/" replaced by "\".
+  static std::string LoggedPath(const std::filesystem::path& path);
+
+  /// Uses these settings from now on instead of the settings files (tests, tools). None goes back
+  /// to the files. The pair must have 32 and 16 characters.
+  static void SetCipher(std::optional<CipherSettings> settings);
+  /// The settings file shipped with the game's assets: "settings/cipher.json" in the source asset
+  /// folder unless another file was set (an empty path restores that).
+  static std::filesystem::path ShippedCipherFile();
+  static void SetShippedCipherFile(std::filesystem::path file);
+
+  /// Layer 2 of the format: every character (UTF-8 sequence) outside ASCII becomes one "?".
+  static std::string ToAscii(std::string_view utf8);
+
+ private:
+  /// Writes the JSON text, or logs a failed write when there is none.
+  static void SaveText(const engine::Outcome<std::string>& json, std::string_view dataFileName);
+  /// The decrypted JSON text, or none after logging why.
+  static std::optional<std::string> LoadText(std::string_view dataFileName);
+  /// Logs why the content cannot be used and takes the file from its place.
+  static void Undecodable(std::string_view dataFileName, const engine::Failure& failure);
+  static engine::Outcome<std::string> AESEncryption(std::string_view inputData);
+  static engine::Outcome<std::string> AESDecryption(std::string_view inputData);
+  static const CipherSettings* Cipher();
+};
+
+template <class T>
+void DataSaver::SaveData(const T& dataToSave, std::string_view dataFileName) {
+  try {
+    const nlohmann::ordered_json json = dataToSave;
+    // Invalid UTF-8 in a text becomes U+FFFD and so "?" below, instead of an exception.
+    SaveText(json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
+             dataFileName);
+  } catch (const std::exception& error) {
+    SaveText(engine::Failure{"JsonError", error.what()}, dataFileName);
+  }
+}
+
+template <class T>
+std::optional<T> DataSaver::LoadData(std::string_view dataFileName) {
+  const std::optional<std::string> text = LoadText(dataFileName);
+  if (!text) return std::nullopt;
+  try {
+    return nlohmann::ordered_json::parse(*text).template get<T>();
+  } catch (const nlohmann::ordered_json::parse_error& error) {
+    Undecodable(dataFileName, {"JsonParseError", error.what()});
+  } catch (const nlohmann::ordered_json::exception& error) {
+    Undecodable(dataFileName, {"JsonTypeError", error.what()});
+  } catch (const RecordError& error) {
+    Undecodable(dataFileName, {"RecordError", error.what()});
+  }
+  return std::nullopt;
+}
+
+}  // namespace game

@@ -1,0 +1,121 @@
+#include "game/data/CipherSettings.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/data/DataSaverFixture.h"
+#include "game/data/JsonSaves.h"
+
+namespace game {
+namespace {
+
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::testing::ScratchFolder;
+
+const std::string kKey = "KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK";
+const std::string kIv = "IIIIIIIIIIIIIIII";
+
+std::string SettingsJson(const std::string& key, const std::string& iv) {
+  return "{\"key\": \"" + key + "\", \"iv\": \"" + iv + "\"}";
+}
+
+TEST(CipherSettingsTest, OnlyAPairOf32And16AsciiCharactersIsAccepted) {
+  ScratchFolder folder;
+  const std::pair<const char*, std::string> bad[] = {
+      {"not JSON", "{\"key\": "},
+      {"not an object", "[\"" + kKey + "\"]"},
+      {"no iv", "{\"key\": \"" + kKey + "\"}"},
+      {"a number", "{\"key\": 12, \"iv\": \"" + kIv + "\"}"},
+      {"short key", SettingsJson(kKey.substr(1), kIv)},
+      {"long iv", SettingsJson(kKey, kIv + "I")},
+      // 32 bytes, but 16 characters outside ASCII.
+      {"not ASCII", SettingsJson(std::string(16, 'K') + [] {
+                                   std::string s;
+                                   for (int i = 0; i < 8; ++i) s += "\xC3\xA9";
+                                   return s;
+                                 }(), kIv)},
+  };
+  for (const auto& [name, content] : bad) {
+    ScratchFolder::Write(folder / "cipher.json", content);
+    const auto settings = CipherSettings::Read(folder / "cipher.json");
+    ASSERT_FALSE(settings.ok()) << name;
+    EXPECT_EQ(settings.failure().kind, "FormatError") << name;
+    EXPECT_EQ(settings.failure().message.find(kKey.substr(0, 8)), std::string::npos) << name;
+  }
+  ScratchFolder::Write(folder / "cipher.json", SettingsJson(kKey, kIv));
+  const auto settings = CipherSettings::Read(folder / "cipher.json");
+  ASSERT_TRUE(settings.ok());
+  EXPECT_EQ(settings.value().key, kKey);
+  EXPECT_EQ(settings.value().iv, kIv);
+}
+
+TEST(CipherSettingsTest, TheConfigurationFileReplacesTheShippedPairUnlessItIsBroken) {
+  ScratchFolder folder;
+  const auto shipped = folder / "shipped.json";
+  const auto override = folder / "config" / "cipher.json";
+  const std::string otherKey(32, 'O');
+  ScratchFolder::Write(shipped, SettingsJson(kKey, kIv));
+  {
+    LogCapture log;
+    EXPECT_EQ(CipherSettings::Resolve(shipped, override)->key, kKey);
+    EXPECT_TRUE(log.Lines().empty());
+  }
+  ScratchFolder::Write(override, SettingsJson(otherKey, kIv));
+  EXPECT_EQ(CipherSettings::Resolve(shipped, override)->key, otherKey);
+
+  ScratchFolder::Write(override, SettingsJson(otherKey.substr(2), kIv));
+  LogCapture log;
+  EXPECT_EQ(CipherSettings::Resolve(shipped, override)->key, kKey);
+  const auto warnings = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(override.string()), std::string::npos);
+
+  ScratchFolder::Write(shipped, "{}");
+  log.Clear();
+  EXPECT_FALSE(CipherSettings::Resolve(shipped, override));
+  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+  for (const auto& line : log.Texts()) {
+    EXPECT_EQ(line.find(otherKey.substr(4)), std::string::npos) << line;
+    EXPECT_EQ(line.find(kKey), std::string::npos) << line;
+  }
+}
+
+using ShippedCipherTest = testing::DataSaverFixture;
+
+TEST_F(ShippedCipherTest, SavesUseTheShippedPairOrTheOneInTheConfigurationFolder) {
+  DataSaver::SetCipher(std::nullopt);
+  const auto shipped = CipherSettings::Read(DataSaver::ShippedCipherFile());
+  ASSERT_TRUE(shipped.ok()) << shipped.failure().Describe();
+  JsonSaves record;
+  record.score = 99;
+  DataSaver::SaveData(record, "AndroidJsonSaves");
+  DataSaver::SetCipher(shipped.value());
+  EXPECT_EQ(DataSaver::LoadData<JsonSaves>("AndroidJsonSaves"), record);
+
+  DataSaver::SetCipher(std::nullopt);
+  ScratchFolder::Write(_folder / "config" / "cipher.json", SettingsJson(kKey, kIv));
+  record.score = 100;
+  DataSaver::SaveData(record, "AndroidJsonSaves");
+  DataSaver::SetCipher(CipherSettings{kKey, kIv});
+  EXPECT_EQ(DataSaver::LoadData<JsonSaves>("AndroidJsonSaves"), record);
+}
+
+TEST_F(ShippedCipherTest, WithoutAnyUsablePairTheSaveFileIsLeftAlone) {
+  DataSaver::SaveData(JsonSaves{}, "AndroidJsonSaves");
+  const std::string before = ScratchFolder::Read(saveFile());
+  DataSaver::SetCipher(std::nullopt);
+  DataSaver::SetShippedCipherFile(_folder / "missing.json");
+  LogCapture log;
+  EXPECT_FALSE(DataSaver::LoadData<JsonSaves>("AndroidJsonSaves"));
+  DataSaver::SaveData(JsonSaves{}, "AndroidJsonSaves");
+  DataSaver::SetShippedCipherFile({});
+  EXPECT_EQ(ScratchFolder::Read(saveFile()), before);
+  EXPECT_FALSE(std::filesystem::exists(DataSaver::QuarantineFor("AndroidJsonSaves")));
+  EXPECT_EQ(log.Texts(LogLevel::Warning),
+            (std::vector<std::string>{"Failed To PlayerInfo Data to: " + logged(saveFile()),
+                                      "Error: CipherError: no usable cipher settings"}));
+}
+
+}  // namespace
+}  // namespace game
