@@ -1,36 +1,169 @@
 #include "engine/render/Renderer.h"
 
+#include <filesystem>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTestContext.h"
+#include "engine/render/Texture.h"
 
 namespace engine::test {
 namespace {
 
-using RendererTest = RenderTestContext;
+constexpr glm::ivec2 kSize{320, 180};
 
-QualityLevel Level(int shadowResolution, int antiAliasing, float scale) {
-  return {.name = "test", .shadowResolution = shadowResolution, .shadowDistance = 30.0f,
-          .antiAliasing = antiAliasing, .resolutionScale = scale, .particleScale = 1.0f};
+glm::mat4 At(glm::vec3 p, glm::vec3 scale = glm::vec3(1.0f)) {
+  return glm::scale(glm::translate(glm::mat4(1.0f), p), scale);
 }
 
-TEST_F(RendererTest, SkyIsAGradientFromHorizonToTop) {
-  renderer->SetQuality(Level(0, 0, 1.0f));
-  renderer->BeginFrame({320, 180});
+/// A grey ground and a red ball on it under a sun, seen from the front and above.
+class RendererTest : public RenderTestContext {
+ protected:
+  void SetUp() override {
+    RenderTestContext::SetUp();
+    ground.color = {0.7f, 0.7f, 0.7f, 1.0f};
+    ground.smoothness = 0.0f;
+    ball.color = {0.9f, 0.1f, 0.1f, 1.0f};
+    view.camera = CameraView::LookAt({0, 3, 8}, {0, 0.5f, 0}, 50.0f, kSize);
+    view.environment.fog = false;
+    view.light = DirectionalLightData{};
+    view.light->direction = {0.0f, -1.0f, -0.3f};
+    view.items.push_back({plane.get(), &ground, glm::mat4(1.0f)});
+  }
+  void Draw(const QualityLevel& level) {
+    renderer->SetQuality(level);
+    renderer->BeginFrame(kSize);
+    renderer->DrawView(view);
+    pixels.clear();
+  }
+  glm::vec4 PixelAtWorld(glm::vec3 world) {
+    const glm::vec3 s = view.camera.WorldToScreenPoint(world);
+    return Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+
+  std::shared_ptr<Mesh> plane = std::make_shared<Mesh>(MeshData::Plane(40, 40));
+  std::shared_ptr<Mesh> sphere = Mesh::Primitive("sphere");
+  std::shared_ptr<Mesh> box = Mesh::Primitive("box");
+  Material ground;
+  Material ball;
   ViewRequest view;
-  view.camera = CameraView::LookAt({0, 1, 0}, {0, 1, -10}, 60.0f, {320, 180});
-  view.light = DirectionalLightData{};
+};
+
+TEST_F(RendererTest, SkyIsAGradientFromHorizonToTop) {
+  view.items.clear();
+  view.camera = CameraView::LookAt({0, 1, 0}, {0, 1, -10}, 60.0f, kSize);
   view.environment.sunDisc = false;
-  renderer->DrawView(view);
+  Draw(QualitySettings().levels()[0]);
   const glm::vec4 top = Pixel(160, 2);
   const glm::vec4 upper = Pixel(160, 45);
   const glm::vec4 horizon = Pixel(160, 89);
-  // Blue grows towards the top and the horizon is brighter: a gradient, not one flat colour.
   EXPECT_GT(horizon.r, upper.r + 0.02f);
   EXPECT_GT(upper.r, top.r + 0.02f);
   EXPECT_GT(top.b, top.r + 0.2f);
+  EXPECT_NEAR(Pixel(10, 45).r, Pixel(309, 45).r, 0.01f) << "the same both sides of the view";
+}
+
+class RendererAtEveryQuality : public RendererTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RendererAtEveryQuality, LitBallIsWhereTheCameraSays) {
+  view.items.push_back({sphere.get(), &ball, At({1.0f, 0.5f, 0.0f})});
+  Draw(QualitySettings().levels()[static_cast<std::size_t>(GetParam())]);
+  const glm::vec4 onBall = PixelAtWorld({1.0f, 0.5f, 0.0f});
+  EXPECT_GT(onBall.r, 0.5f);
+  EXPECT_LT(onBall.g, 0.3f);
+  const glm::vec4 beside = PixelAtWorld({-1.5f, 0.0f, 0.0f});
+  EXPECT_NEAR(beside.r, beside.g, 0.05f) << "grey ground where the ball is not";
+  EXPECT_EQ(renderer->outputSize(), kSize) << "every level's output has the screen's size";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RendererAtEveryQuality, ::testing::Range(0, QualitySettings().count()));
+
+TEST_F(RendererTest, ShadowedGroundIsDarkerThanLitGround) {
+  view.items.push_back({box.get(), &ball, At({0.0f, 1.5f, 0.0f})});
+  // The box's shadow falls along the light from its centre down to the ground.
+  const glm::vec3 dir = glm::normalize(view.light->direction);
+  const glm::vec3 shadowCentre = glm::vec3(0, 1.5f, 0) + dir * (1.5f / -dir.y);
+  const glm::vec3 litGround(2.5f, 0.0f, 0.0f);
+  struct Case {
+    int level;
+    bool shadows;
+  };
+  for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
+    Draw(QualitySettings().levels()[static_cast<std::size_t>(c.level)]);
+    const float shadowed = Luma(PixelAtWorld(shadowCentre));
+    const float lit = Luma(PixelAtWorld(litGround));
+    if (c.shadows) {
+      EXPECT_LT(shadowed, lit * 0.75f) << "level " << c.level;
+    } else {
+      EXPECT_NEAR(shadowed, lit, 0.02f) << "level " << c.level << " draws no shadows";
+    }
+  }
+}
+
+TEST_F(RendererTest, UnlitColourComesOutAsGiven) {
+  Material flat;
+  flat.unlit = true;
+  flat.color = {0.5f, 0.25f, 1.0f, 1.0f};
+  view.items.push_back({box.get(), &flat, At({0.0f, 0.5f, 0.0f})});
+  Draw(QualitySettings().levels()[0]);
+  const glm::vec4 c = PixelAtWorld({0.0f, 0.5f, 0.0f});
+  EXPECT_NEAR(c.r, 0.5f, 0.02f);
+  EXPECT_NEAR(c.g, 0.25f, 0.02f);
+  EXPECT_NEAR(c.b, 1.0f, 0.02f);
+}
+
+TEST_F(RendererTest, SwappingAMaterialsTextureChangesTheNextFrame) {
+  Material skin;
+  skin.unlit = true;
+  skin.texture = Texture::Solid({0.0f, 1.0f, 0.0f, 1.0f});
+  view.items.push_back({box.get(), &skin, At({0.0f, 0.5f, 0.0f})});
+  Draw(QualitySettings().levels()[0]);
+  EXPECT_GT(PixelAtWorld({0.0f, 0.5f, 0.0f}).g, 0.9f);
+  skin.texture = Texture::Solid({0.0f, 0.0f, 1.0f, 1.0f});
+  Draw(QualitySettings().levels()[0]);
+  const glm::vec4 c = PixelAtWorld({0.0f, 0.5f, 0.0f});
+  EXPECT_GT(c.b, 0.9f);
+  EXPECT_LT(c.g, 0.1f);
+}
+
+TEST_F(RendererTest, ParticlesShowWhereTheyAre) {
+  const glm::vec3 where(-1.0f, 1.5f, 1.0f);
+  Draw(QualitySettings().levels()[0]);
+  const glm::vec4 before = PixelAtWorld(where);
+  view.particles.push_back({where, 0.6f, {1.0f, 0.9f, 0.0f, 1.0f}});
+  Draw(QualitySettings().levels()[0]);
+  const glm::vec4 after = PixelAtWorld(where);
+  EXPECT_GT(after.r, before.r + 0.2f);
+  EXPECT_LT(after.b, before.b - 0.2f);
+}
+
+TEST_F(RendererTest, ScreenshotIsThePictureAsAPng) {
+  view.items.push_back({sphere.get(), &ball, At({0.0f, 0.5f, 0.0f})});
+  Draw(QualitySettings().levels()[2]);
+  const auto path = std::filesystem::temp_directory_path() / "tumble-render-test" / "shot.png";
+  std::filesystem::remove_all(path.parent_path());
+  std::string error;
+  ASSERT_TRUE(renderer->SaveScreenshot(path, &error)) << error;
+  std::shared_ptr<Texture> png = Texture::Load(path, &error);
+  ASSERT_NE(png, nullptr) << error;
+  EXPECT_EQ(png->width(), kSize.x);
+  EXPECT_EQ(png->height(), kSize.y);
+  const glm::vec3 s = view.camera.WorldToScreenPoint({0.0f, 0.5f, 0.0f});
+  const glm::vec4 expected = Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  const glm::vec4 got = png->PixelAt(static_cast<int>(s.x), static_cast<int>(s.y));
+  EXPECT_NEAR(got.r, expected.r, 1.0f / 255.0f);
+  EXPECT_NEAR(got.g, expected.g, 1.0f / 255.0f);
+  EXPECT_EQ(got.a, 1.0f);
+  std::filesystem::remove_all(path.parent_path());
+}
+
+TEST_F(RendererTest, StatisticsCountDrawCalls) {
+  view.items.push_back({sphere.get(), &ball, At({0.0f, 0.5f, 0.0f})});
+  view.items.push_back({sphere.get(), &ball, At({0.0f, 0.5f, 500.0f})});  // behind the camera
+  Draw(QualitySettings().levels()[0]);
+  EXPECT_EQ(renderer->stats().drawCalls, 3) << "ground, ball and sky; the ball out of view is skipped";
 }
 
 }  // namespace
