@@ -26,8 +26,8 @@ class Event {
   void Remove(C* object, void (C::*method)(Args...)) {
     Erase(Key::Of(object, method));
   }
-  void Add(void (*function)(Args...)) { Push(Key::Of(nullptr, function), function); }
-  void Remove(void (*function)(Args...)) { Erase(Key::Of(nullptr, function)); }
+  void Add(void (*function)(Args...)) { Push(Key::Of(static_cast<const void*>(nullptr), function), function); }
+  void Remove(void (*function)(Args...)) { Erase(Key::Of(static_cast<const void*>(nullptr), function)); }
   /// A callable owned by `owner`; removed with RemoveAll(owner).
   void Add(const void* owner, std::function<void(Args...)> fn) { Push(Key{owner, {}, true}, std::move(fn)); }
   void RemoveAll(const void* owner) {
