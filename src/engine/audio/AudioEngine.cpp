@@ -81,7 +81,7 @@ const AudioEngine::Voice* AudioEngine::Find(VoiceId id) const {
 }
 
 void AudioEngine::ApplyGain(const Voice& v) const {
-  alSourcef(v.source, AL_GAIN, v.settings.volume * _mixer.GroupGain(v.settings.group));
+  alSourcef(v.source, AL_GAIN, v.settings.volume * _mixer->GroupGain(v.settings.group));
 }
 
 void AudioEngine::Release(Voice& v) {
@@ -136,6 +136,11 @@ VoiceId AudioEngine::Play(std::shared_ptr<const AudioClip> clip, const VoiceSett
   v->heldByPause = _paused;
   if (!_paused) alSourcePlay(v->source);
   return VoiceId{static_cast<std::uint32_t>(v - _voices.data()), v->generation};
+}
+
+void AudioEngine::SetMixer(std::shared_ptr<AudioMixer> mixer) {
+  assert(mixer && "AudioEngine::SetMixer: pass a mixer");
+  _mixer = std::move(mixer);
 }
 
 void AudioEngine::Stop(VoiceId id) {
@@ -225,11 +230,12 @@ void AudioEngine::SetPaused(bool paused) {
 
 void AudioEngine::Update(double frameSeconds) {
   _device->MakeCurrent();
-  if (_appliedMixerVersion != _mixer.version()) {
+  if (_appliedMixer != _mixer.get() || _appliedMixerVersion != _mixer->version()) {
     for (const Voice& v : _voices) {
       if (v.active) ApplyGain(v);
     }
-    _appliedMixerVersion = _mixer.version();
+    _appliedMixer = _mixer.get();
+    _appliedMixerVersion = _mixer->version();
   }
 
   if (_device->loopback()) {

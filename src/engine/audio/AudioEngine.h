@@ -58,8 +58,12 @@ class AudioEngine {
   AudioEngine(const AudioEngine&) = delete;
   AudioEngine& operator=(const AudioEngine&) = delete;
 
-  AudioMixer& mixer() { return _mixer; }
-  const AudioMixer& mixer() const { return _mixer; }
+  AudioMixer& mixer() { return *_mixer; }
+  const AudioMixer& mixer() const { return *_mixer; }
+  const std::shared_ptr<AudioMixer>& sharedMixer() const { return _mixer; }
+  /// Routes every voice through `mixer` from now on (a designer-authored layout replacing the
+  /// default one). Voices keep their group ids, so the new mixer should list the same groups first.
+  void SetMixer(std::shared_ptr<AudioMixer> mixer);
 
   /// Starts `clip` from its beginning on a free voice. While the global pause is on the voice waits
   /// and starts when the pause ends. Returns an empty id for a null or empty clip, or when every
@@ -115,12 +119,13 @@ class AudioEngine {
   Voice* FreeVoice();
 
   std::unique_ptr<AudioDevice> _device;
-  AudioMixer _mixer;
+  std::shared_ptr<AudioMixer> _mixer = std::make_shared<AudioMixer>();
   std::vector<Voice> _voices;
   WavWriter _recorder;
   std::vector<float> _block;
   double _pendingFrames = 0.0;
   std::uint64_t _appliedMixerVersion = 0;
+  const AudioMixer* _appliedMixer = nullptr;
   std::uint64_t _nextStartOrder = 1;
   bool _paused = false;
   bool _warnedPoolFull = false;

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -22,6 +27,17 @@ class AudioMixer {
   static constexpr float kMaxDb = 20.0f;
 
   AudioMixer();
+  /// A mixer holding only its root group, named `rootName`, with nothing exposed: the start of a
+  /// designer-authored layout.
+  explicit AudioMixer(std::string rootName);
+
+  /// A designer-authored layout:
+  ///   {"groups": [{"name": "Master"}, {"name": "Sound", "parent": "Master"}, ...],
+  ///    "exposed": {"Master": "Master", "Sound": "Sound", ...}}
+  /// The first group is the root and the only one without a parent; a parent is named before its
+  /// children; `exposed` maps parameter names to group names. Errors name `file` and the JSON path.
+  static Result<std::shared_ptr<AudioMixer>> FromJson(const nlohmann::json& json,
+                                                      const std::string& file);
 
   /// Adds a group below `parent`; names are unique (a repeated name returns the existing group).
   GroupId AddGroup(std::string name, GroupId parent);
@@ -40,7 +56,9 @@ class AudioMixer {
   /// Clears an exposed volume back to 0 dB.
   bool ClearFloat(std::string_view parameter);
 
-  /// Linear gain of `group`, including every group above it.
+  int groupCount() const { return static_cast<int>(_groups.size()); }
+  /// Linear gain of `group`, including every group above it. A group this mixer does not have
+  /// (a voice routed before the mixer was replaced) hears the root.
   float GroupGain(GroupId group) const;
   /// Changes whenever any volume changes, so the voices know to take their new gains.
   std::uint64_t version() const { return _version; }

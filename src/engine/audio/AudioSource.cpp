@@ -1,0 +1,122 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+AudioSystem* System() {
+  Engine* engine = Engine::TryGet();
+  return engine ? engine->GetSubsystem<AudioSystem>() : nullptr;
+}
+
+}  // namespace
+
+void AudioSource::Reflect(Fields& f) {
+  f("clip", clip)("volume", volume)("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake)(
+      "outputGroup", outputGroup);
+}
+
+float* AudioSource::FindFloatProperty(std::string_view name) {
+  if (name == "volume") return &volume;
+  if (name == "pitch") return &pitch;
+  return nullptr;
+}
+
+AudioEngine* AudioSource::Audio() const {
+  AudioSystem* system = System();
+  return system ? system->audio() : nullptr;
+}
+
+AudioMixer::GroupId AudioSource::Group(AudioEngine& audio) {
+  if (outputGroup.empty()) return audio.mixer().master();
+  if (auto group = audio.mixer().FindGroup(outputGroup)) return *group;
+  if (_warnedGroup != outputGroup) {
+    _warnedGroup = outputGroup;
+    Log::Warning("Audio source on " + gameObject().name() + " names no mixer group " +
+                 outputGroup + "; it plays to Master");
+  }
+  return audio.mixer().master();
+}
+
+void AudioSource::Play() {
+  AudioEngine* audio = Audio();
+  if (!audio) return;
+  audio->Stop(_voice);
+  _voice = {};
+  if (!clip) return;
+  _voice = audio->Play(clip.ptr,
+                       {.volume = volume, .pitch = pitch, .loop = loop, .group = Group(*audio)});
+}
+
+void AudioSource::Stop() {
+  AudioEngine* audio = Audio();
+  if (!audio) return;
+  audio->Stop(_voice);
+  _voice = {};
+  for (const OneShot& shot : _oneShots) audio->Stop(shot.voice);
+  _oneShots.clear();
+}
+
+void AudioSource::PlayOneShot(const Asset<AudioClip>& sound, float volumeScale) {
+  PlayOneShot(std::shared_ptr<const AudioClip>(sound.ptr), volumeScale);
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> sound, float volumeScale) {
+  AudioEngine* audio = Audio();
+  if (!audio || !sound) return;
+  // Finished one-shots leave the list here as well as at the end of the frame, so a burst of calls
+  // within one frame cannot grow it past the voices that exist.
+  std::erase_if(_oneShots, [audio](const OneShot& s) { return !audio->IsPlaying(s.voice); });
+  const VoiceId voice = audio->Play(
+      std::move(sound),
+      {.volume = volume * volumeScale, .pitch = pitch, .loop = false, .group = Group(*audio)});
+  if (voice) _oneShots.push_back({voice, volumeScale});
+}
+
+bool AudioSource::isPlaying() const {
+  AudioEngine* audio = Audio();
+  if (!audio) return false;
+  if (audio->IsPlaying(_voice)) return true;
+  return std::any_of(_oneShots.begin(), _oneShots.end(),
+                     [audio](const OneShot& s) { return audio->IsPlaying(s.voice); });
+}
+
+float AudioSource::time() const {
+  AudioEngine* audio = Audio();
+  return audio ? audio->PlaybackPosition(_voice) : 0.0f;
+}
+
+void AudioSource::OnEnable() {
+  if (AudioSystem* system = System()) {
+    system->Add(*this);
+    _registered = true;
+  }
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+  if (!_registered) return;
+  _registered = false;
+  if (AudioSystem* system = System()) system->Remove(*this);
+}
+
+void AudioSource::SyncVoices(AudioEngine& audio) {
+  if (!audio.IsPlaying(_voice)) {
+    _voice = {};
+  } else {
+    audio.SetVolume(_voice, volume);
+    audio.SetPitch(_voice, pitch);
+    audio.SetLoop(_voice, loop);
+  }
+  std::erase_if(_oneShots, [&audio](const OneShot& s) { return !audio.IsPlaying(s.voice); });
+  for (const OneShot& shot : _oneShots) audio.SetVolume(shot.voice, volume * shot.volumeScale);
+}
+
+}  // namespace engine
