@@ -1,0 +1,72 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+void MeshRenderer::Reflect(Fields& f) {
+  f("mesh", mesh)("meshScale", meshScale)("meshOffset", meshOffset)("color", color)("texture", texture)(
+      "tiling", tiling)("smoothness", smoothness)("emission", emission)("unlit", unlit)("castShadows", castShadows)(
+      "receiveShadows", receiveShadows);
+}
+
+float* MeshRenderer::FindFloatProperty(std::string_view name) {
+  if (name == "color.r") return &color.r;
+  if (name == "color.g") return &color.g;
+  if (name == "color.b") return &color.b;
+  if (name == "color.a") return &color.a;
+  return nullptr;
+}
+
+void MeshRenderer::OnEnable() {
+  if (auto* system = RenderSystem::Find()) system->Add(this);
+}
+
+void MeshRenderer::OnDisable() {
+  if (auto* system = RenderSystem::Find()) system->Remove(this);
+}
+
+void MeshRenderer::SetTexture(std::shared_ptr<Texture> picture, std::string name) {
+  if (name.empty() && picture) name = picture->name();
+  texture = Asset<Texture>{std::move(name), std::move(picture)};
+}
+
+Mesh* MeshRenderer::currentMesh() {
+  if (_custom) return _custom.get();
+  if (_namedFor != mesh || (!_named && !_warned)) {
+    _namedFor = mesh;
+    _named = Mesh::Primitive(mesh);
+    _warned = false;
+    if (!_named) {
+      _warned = true;
+      Log::Warning("MeshRenderer on " + gameObject().name() + ": no built-in mesh named '" + mesh + "'");
+    }
+  }
+  return _named.get();
+}
+
+const Material& MeshRenderer::material() {
+  _material.color = color;
+  _material.texture = texture.ptr;
+  _material.tiling = tiling;
+  _material.smoothness = smoothness;
+  _material.emission = emission;
+  _material.unlit = unlit;
+  _material.castShadows = castShadows;
+  _material.receiveShadows = receiveShadows;
+  return _material;
+}
+
+glm::mat4 MeshRenderer::modelMatrix() const {
+  return glm::scale(glm::translate(transform().localToWorldMatrix(), meshOffset), meshScale);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/render/ParticleSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+void ParticleSystem::Reflect(Fields& f) {
+  ParticleSettings& s = settings;
+  f("burstCount", s.burstCount)("emissionRate", s.emissionRate)("duration", s.duration)("loop", s.loop)(
+      "lifetimeMin", s.lifetimeMin)("lifetimeMax", s.lifetimeMax)("speedMin", s.speedMin)("speedMax", s.speedMax)(
+      "sizeStart", s.sizeStart)("sizeEnd", s.sizeEnd)("colorStart", s.colorStart)("colorEnd", s.colorEnd)(
+      "gravity", s.gravity)("drag", s.drag)("spreadAngle", s.spreadAngle)("startRadius", s.startRadius)(
+      "maxParticles", s.maxParticles)("playOnAwake", playOnAwake)("destroyWhenDone", destroyWhenDone);
+}
+
+void ParticleSystem::Awake() {
+  // Each effect draws its own sequence from the engine's seeded source, so runs replay alike.
+  const auto seed = static_cast<std::uint32_t>(Engine::Get().random().Range(1, 0x7fffffff));
+  _emitter = ParticleEmitter(settings, seed);
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnEnable() {
+  if (auto* system = RenderSystem::Find()) system->Add(this);
+}
+
+void ParticleSystem::OnDisable() {
+  if (auto* system = RenderSystem::Find()) system->Remove(this);
+}
+
+void ParticleSystem::Play() {
+  _emitter.SetSettings(settings);
+  if (auto* system = RenderSystem::Find()) _emitter.SetCountScale(system->quality().current().particleScale);
+  _emitter.Play(transform().localToWorldMatrix());
+  _played = true;
+}
+
+void ParticleSystem::Update() {
+  _emitter.Update(Engine::Get().time().deltaTime(), transform().localToWorldMatrix());
+  if (destroyWhenDone && _played && !_emitter.alive() && !gameObject().destroying()) Destroy(&gameObject());
+}
+
+}  // namespace engine

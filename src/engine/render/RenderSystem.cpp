@@ -1,0 +1,158 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+void AddOnce(std::vector<T*>& list, T* item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T* item) {
+  std::erase(list, item);
+}
+
+}  // namespace
+
+std::unique_ptr<RenderSystem> RenderSystem::Create(const WindowSettings& settings, std::string* error) {
+  std::unique_ptr<RenderSystem> system(new RenderSystem());
+  system->_window = Window::Create(settings, error);
+  if (!system->_window) return nullptr;
+  if (!system->_renderer.Initialize(error)) return nullptr;
+  if (settings.vsync) system->_pacer.SetVsyncRate(system->_window->refreshRate());
+  if (settings.headless) {
+    if (Engine* engine = Engine::TryGet()) engine->SetRenderEnabled(false);
+  }
+  return system;
+}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Find() {
+  Engine* engine = Engine::TryGet();
+  return engine != nullptr ? engine->GetSubsystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::PollInput(Input& input) {
+  const SdlEventPump::Result r = _pump.Pump(input, _window.get());
+  if (r.quit) _quit = true;
+}
+
+std::vector<Camera*> RenderSystem::cameras() const {
+  std::vector<Camera*> sorted = _cameras;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return sorted;
+}
+
+void RenderSystem::DrawFrame() {
+  _renderer.SetQuality(_quality.current());
+  const glm::ivec2 size = _window->size();
+  _renderer.BeginFrame(size);
+
+  _view.environment = _settings.empty() ? RenderEnvironment{} : _settings.front()->Environment();
+  _view.light.reset();
+  if (!_lights.empty()) {
+    _view.light = _lights.front()->Data();
+    if (_lights.size() > 1 && !_warnedLights) {
+      _warnedLights = true;
+      Log::Warning("Only one directional light is drawn; " + _lights.front()->gameObject().name() + " is used");
+    }
+  }
+  _view.items.clear();
+  for (MeshRenderer* r : _meshRenderers) {
+    Mesh* mesh = r->currentMesh();
+    if (mesh == nullptr) continue;
+    _view.items.push_back({mesh, &r->material(), r->modelMatrix()});
+  }
+  _view.particles.clear();
+  for (ParticleSystem* p : _particleSystems) p->emitter().AppendVertices(_view.particles);
+
+  for (Camera* camera : cameras()) {
+    _view.camera = camera->View();
+    _view.viewport = camera->viewport;
+    _view.clearWithSky = camera->clearWithSky;
+    _renderer.DrawView(_view);
+  }
+  if (!_overlays.empty()) {
+    _renderer.BindOutput();
+    // Hooks may add or remove hooks; walk a copy.
+    const auto overlays = _overlays;
+    for (const auto& [id, hook] : overlays) hook(_renderer, size);
+  }
+}
+
+void RenderSystem::WriteScreenshots() {
+  for (const std::filesystem::path& path : _screenshots) {
+    std::string error;
+    if (_renderer.SaveScreenshot(path, &error)) {
+      Log::Info("Screenshot written to " + path.string());
+    } else {
+      Log::Error("Screenshot failed: " + error);
+    }
+  }
+  _screenshots.clear();
+}
+
+void RenderSystem::Render() {
+  DrawFrame();
+  WriteScreenshots();
+  if (!_window->headless()) _renderer.Present(*_window);
+}
+
+void RenderSystem::EndFrame() {
+  if (_window->headless()) {
+    if (Engine* engine = Engine::TryGet()) engine->SetRenderEnabled(!_screenshots.empty());
+    return;
+  }
+  if (Engine* engine = Engine::TryGet()) _pacer.SetTargetFrameRate(engine->time().targetFrameRate());
+  _pacer.Wait();
+}
+
+void RenderSystem::RequestScreenshot(std::filesystem::path path) {
+  _screenshots.push_back(std::move(path));
+  if (Engine* engine = Engine::TryGet()) engine->SetRenderEnabled(true);
+}
+
+bool RenderSystem::CaptureNow(const std::filesystem::path& path) {
+  DrawFrame();
+  std::string error;
+  if (!_renderer.SaveScreenshot(path, &error)) {
+    Log::Error("Screenshot failed: " + error);
+    return false;
+  }
+  Log::Info("Screenshot written to " + path.string());
+  return true;
+}
+
+int RenderSystem::AddOverlay(OverlayHook hook) {
+  const int id = _nextOverlay++;
+  _overlays.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+  std::erase_if(_overlays, [id](const auto& entry) { return entry.first == id; });
+}
+
+void RenderSystem::Add(Camera* c) { AddOnce(_cameras, c); }
+void RenderSystem::Remove(Camera* c) { RemoveFrom(_cameras, c); }
+void RenderSystem::Add(Light* l) { AddOnce(_lights, l); }
+void RenderSystem::Remove(Light* l) { RemoveFrom(_lights, l); }
+void RenderSystem::Add(MeshRenderer* r) { AddOnce(_meshRenderers, r); }
+void RenderSystem::Remove(MeshRenderer* r) { RemoveFrom(_meshRenderers, r); }
+void RenderSystem::Add(ParticleSystem* p) { AddOnce(_particleSystems, p); }
+void RenderSystem::Remove(ParticleSystem* p) { RemoveFrom(_particleSystems, p); }
+void RenderSystem::Add(RenderSettings* s) { AddOnce(_settings, s); }
+void RenderSystem::Remove(RenderSettings* s) { RemoveFrom(_settings, s); }
+
+}  // namespace engine
