@@ -1,0 +1,234 @@
+#include "game/data/DataManager.h"
+
+#include <utility>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/SystemLanguage.h"
+#include "game/data/DataSaver.h"
+#include "game/data/JsonSaves.h"
+#include "game/data/PreferenceKeys.h"
+#include "game/data/RecordAsset.h"
+
+namespace game {
+namespace {
+
+using engine::Log;
+
+engine::Ref<DataManager> g_instance;
+bool g_mouseInput = false;
+std::function<void(const std::string&)> g_openAchievement;
+
+template <class T>
+engine::Asset<T> ChosenOrDefault(const std::vector<engine::Asset<T>>& catalogue,
+                                 const engine::Asset<T>& fallback, const char* key) {
+  const std::string chosen = engine::PreferenceStore::Shared().GetString(key, "");
+  for (const engine::Asset<T>& record : catalogue) {
+    if (record && record->objectID == chosen) return record;
+  }
+  return fallback;
+}
+
+template <class T>
+nlohmann::json ObjectIdOrNull(const engine::Asset<T>& record) {
+  return record ? nlohmann::json(record->objectID) : nlohmann::json(nullptr);
+}
+
+}  // namespace
+
+void DataManager::Reflect(engine::Fields& f) {
+  f("levelsSO", levelsSO)("defaultLevel", defaultLevel)("skinsSO", skinsSO)(
+      "defaultSkin", defaultSkin)("ballsSO", ballsSO)("defaultBall", defaultBall);
+}
+
+DataManager* DataManager::Instance() {
+  DataManager* manager = g_instance.get();
+  return manager && !manager->destroying() ? manager : nullptr;
+}
+
+void DataManager::SetMouseInput(bool mouse) { g_mouseInput = mouse; }
+bool DataManager::MouseInput() { return g_mouseInput; }
+
+void DataManager::ConnectAchievements(std::function<void(const std::string&)> openAchievement) {
+  g_openAchievement = std::move(openAchievement);
+}
+
+void DataManager::Awake() {
+  if (DataManager* current = Instance(); current && current != this) {
+    engine::Destroy(&gameObject());
+    return;
+  }
+  g_instance = this;
+  engine::DontDestroyOnLoad(&gameObject());
+  AddDataStateKeys(engine::Engine::Get());
+  if (!defaultLevel || !defaultSkin || !defaultBall) {
+    Log::Error("DataManager on " + gameObject().name() +
+               " lacks a default level, skin or ball; a choice that matches no record has none");
+  }
+  DataLoad();
+}
+
+void DataManager::OnDestroy() {
+  if (g_instance.get() == this) g_instance.Reset();
+}
+
+void DataManager::DataLoad() {
+  const JsonSaves saves = DataSaver::LoadData<JsonSaves>(_androidJsonSavesPath).value_or(JsonSaves{});
+  _currentScore = saves.score;
+  _achievementsSaves = saves.achievementsSaves;
+  _openedMenuObjects = saves.openedMenuObjects;
+  _isMobile = !g_mouseInput;
+  _currentLanguage = SystemLanguageAndroid();
+  _canSave = true;
+  RaiseDataLoaded();
+}
+
+void DataManager::SaveProgress() {
+  if (!_canSave) return;
+  JsonSaves saves;
+  saves.score = _currentScore;
+  saves.achievementsSaves = _achievementsSaves;
+  saves.openedMenuObjects = _openedMenuObjects;
+  DataSaver::SaveData(saves, _androidJsonSavesPath);
+  RaiseDataLoaded();
+}
+
+void DataManager::RaiseDataLoaded() {
+  if (_raiseDepth >= kMaxNestedRaises) {
+    Log::Error("DataLoaded raised " + std::to_string(_raiseDepth) +
+               " times inside itself: a listener saves on every raise; not raising again");
+    return;
+  }
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(_raiseDepth);
+  DataLoaded.Raise();
+}
+
+void DataManager::SetCurrentScore(std::int32_t value) {
+  _currentScore = value;
+  SaveProgress();
+}
+
+bool DataManager::IsFirstSession() {
+  _isFirstSession =
+      engine::PreferenceStore::Shared().GetInt(preference_keys::kIsFirstSession, 1) != 0;
+  return _isFirstSession;
+}
+
+void DataManager::SetIsFirstSession(bool value) {
+  _isFirstSession = value;
+  engine::PreferenceStore::Shared().SetInt(preference_keys::kIsFirstSession, value ? 1 : 0);
+}
+
+void DataManager::SetFirstSessionFalse() {
+  if (IsFirstSession()) SetIsFirstSession(false);
+}
+
+engine::Asset<LevelSO> DataManager::CurrentLevelSO() const {
+  return ChosenOrDefault(levelsSO, defaultLevel, preference_keys::kLevelID);
+}
+
+engine::Asset<SkinSO> DataManager::CurrentSkinSO() const {
+  return ChosenOrDefault(skinsSO, defaultSkin, preference_keys::kSkinID);
+}
+
+engine::Asset<BallSO> DataManager::CurrentBallSO() const {
+  return ChosenOrDefault(ballsSO, defaultBall, preference_keys::kBallID);
+}
+
+void DataManager::AddOpenedObject(const std::string& objectID, bool save) {
+  if (objectID.empty()) {
+    Log::Error("Object ID null");
+    return;
+  }
+  bool recorded = false;
+  for (const std::string& opened : _openedMenuObjects) {
+    if (opened != objectID) continue;
+    Log::Warning("The ID has already been recorded: " + objectID);
+    recorded = true;
+  }
+  if (recorded) return;
+  _openedMenuObjects.push_back(objectID);
+  if (save) SaveProgress();
+}
+
+void DataManager::TryOpenAchievement(const std::string& objectID) {
+  if (g_openAchievement) g_openAchievement(objectID);
+}
+
+void DataManager::NewScoreLeaderBoard(const std::string&, int) {}
+
+std::string DataManager::SystemLanguageAndroid() const {
+  using engine::SystemLanguageId;
+  switch (engine::SystemLanguage::Current()) {
+    case SystemLanguageId::Russian: return "ru";
+    case SystemLanguageId::Spanish: return "es";
+    case SystemLanguageId::Portuguese: return "pt";
+    case SystemLanguageId::Arabic: return "ar";
+    case SystemLanguageId::Turkish: return "tr";
+    case SystemLanguageId::Japanese: return "ja";
+    case SystemLanguageId::French: return "fr";
+    case SystemLanguageId::Indonesian: return "id";
+    case SystemLanguageId::German: return "de";
+    case SystemLanguageId::Italian: return "it";
+    case SystemLanguageId::Chinese:
+    case SystemLanguageId::ChineseSimplified:
+    case SystemLanguageId::ChineseTraditional: return "zh";
+    // Hindi has no code of its own here: the language manager offers it by choice only.
+    case SystemLanguageId::Hindi:
+    case SystemLanguageId::English:
+    case SystemLanguageId::Unknown: return "en";
+  }
+  return "en";
+}
+
+void RegisterDataAssets(engine::Assets& assets) {
+  RegisterRecordLoader<LevelSO>(assets, LevelSO::kTypeName);
+  RegisterRecordLoader<SkinSO>(assets, SkinSO::kTypeName);
+  RegisterRecordLoader<BallSO>(assets, BallSO::kTypeName);
+}
+
+void AddDataStateKeys(engine::Engine& engine) {
+  engine.AddStateKey("accountScore", [] {
+    const DataManager* data = DataManager::Instance();
+    return data ? nlohmann::json(data->CurrentScore()) : nlohmann::json(nullptr);
+  });
+  engine.AddStateKey("openedMenuObjects", [] {
+    const DataManager* data = DataManager::Instance();
+    return data ? nlohmann::json(data->OpenedMenuObjects()) : nlohmann::json(nullptr);
+  });
+  engine.AddStateKey("achievements", [] {
+    const DataManager* data = DataManager::Instance();
+    if (!data) return nlohmann::json(nullptr);
+    nlohmann::json list = nlohmann::json::array();
+    for (const AchievementSave& save : data->AchievementsSaves()) {
+      list.push_back({{"achievementID", save.achievementID},
+                      {"currentPointProgress", save.currentPointProgress},
+                      {"opened", save.opened}});
+    }
+    return list;
+  });
+  engine.AddStateKey("selected", [] {
+    const DataManager* data = DataManager::Instance();
+    if (!data) return nlohmann::json(nullptr);
+    return nlohmann::json{{"level", ObjectIdOrNull(data->CurrentLevelSO())},
+                          {"skin", ObjectIdOrNull(data->CurrentSkinSO())},
+                          {"ball", ObjectIdOrNull(data->CurrentBallSO())}};
+  });
+}
+
+void RegisterDataComponents(engine::ComponentRegistry& registry) {
+  registry.Register<DataManager>();
+  engine::Engine* running = engine::Engine::TryGet();
+  if (!running || &running->components() != &registry) return;
+  RegisterDataAssets(running->assets());
+  AddDataStateKeys(*running);
+}
+
+}  // namespace game

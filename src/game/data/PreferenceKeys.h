@@ -1,0 +1,25 @@
+#pragma once
+
+namespace game {
+
+/// Every key the game keeps in the preference store (engine::PreferenceStore::Shared()). None of
+/// these values is in the save file, so they outlast it.
+namespace preference_keys {
+
+/// Text, empty when absent: the chosen level, skin and ball (written by the main menu).
+inline constexpr const char* kLevelID = "LevelID";
+inline constexpr const char* kSkinID = "SkinID";
+inline constexpr const char* kBallID = "BallID";
+/// Integer 1 or 0, 1 when absent (DataManager::IsFirstSession / SetFirstSessionFalse).
+inline constexpr const char* kIsFirstSession = "IsFirstSession";
+/// Integer, a LanguageLocalization value, 0 (English) when absent; its presence is also tested.
+inline constexpr const char* kLanguageLocalization = "LanguageLocalization";
+/// Floats, linear volumes: 0.8 for the audio manager when absent, the slider's default for the
+/// sliders.
+inline constexpr const char* kSound = "Sound";
+inline constexpr const char* kMusic = "Music";
+/// Float written and read only by the Mouse slider.
+inline constexpr const char* kMouse = "Mouse";
+
+}  // namespace preference_keys
+}  // namespace game
