@@ -65,7 +65,8 @@ Result<nlohmann::json> Assets::ParseJsonFile(const std::filesystem::path& file) 
   if (j.is_discarded()) {
     // Parse again with exceptions only to learn where it broke.
     try {
-      (void)nlohmann::json::parse(buffer.str());
+      nlohmann::json again = nlohmann::json::parse(buffer.str());
+      (void)again;
     } catch (const nlohmann::json::parse_error& e) {
       return Error{file.string() + ": not valid JSON (byte " + std::to_string(e.byte) + ")"};
     }

@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "engine/core/Component.h"
@@ -300,14 +302,23 @@ void Engine::AddStateKey(std::string key, StateProvider provider) {
   _stateKeys.emplace_back(std::move(key), std::move(provider));
 }
 
+namespace {
+// Floats in the state file as their shortest decimal form (0.02, not 0.0199999995).
+double Shortest(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(v));
+  return std::strtod(buffer, nullptr);
+}
+}  // namespace
+
 nlohmann::json Engine::StateJson() {
   nlohmann::json j = nlohmann::json::object();
   j["scene"] = _scenes->activeSceneName();
   j["frame"] = _time.frameCount();
   j["time"] = _time.time();
   j["unscaledTime"] = _time.unscaledTime();
-  j["timeScale"] = _time.timeScale();
-  j["fixedDeltaTime"] = _time.fixedDeltaTime();
+  j["timeScale"] = Shortest(_time.timeScale());
+  j["fixedDeltaTime"] = Shortest(_time.fixedDeltaTime());
   for (const auto& [key, provider] : _stateKeys) {
     try {
       j[key] = provider ? provider() : nlohmann::json();

@@ -104,7 +104,7 @@ void Input::BeginFrame() {
   _keyDown.fill(false);
   _keyUp.fill(false);
   _scroll = 0.0f;
-  _previousMousePosition = _mousePosition;
+  _mouseDelta = {};
   std::erase_if(_fingers, [](const Finger& f) {
     return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
   });
@@ -118,6 +118,7 @@ void Input::BeginFrame() {
   for (const Event& e : events) {
     switch (e.kind) {
       case EventKind::Move:
+        _mouseDelta += e.position - _mousePosition;
         _mousePosition = e.position;
         if (_mouseActsAsTouch && _held[0]) ApplyTouch(0, TouchPhase::Moved, e.position);
         break;
@@ -152,7 +153,6 @@ void Input::BeginFrame() {
         break;
     }
   }
-  _mouseDelta = _mousePosition - _previousMousePosition;
 
   _touches.clear();
   for (const Finger& f : _fingers) {

@@ -34,7 +34,8 @@ struct Touch {
 /// at phase 1 of the frame (see engine/core/Engine.h). Positions are pixels from the top-left corner.
 ///
 /// Pointer axes: "Mouse X" and "Mouse Y" are the pointer's movement this frame in pixels × 0.1
-/// (right and up are positive); "Mouse ScrollWheel" is the wheel's movement in notches × 0.1 (away
+/// (right and up are positive), from movement events only: a button pressed at a new position (a
+/// scripted tap, a touch screen) moves the pointer without moving the axes; "Mouse ScrollWheel" is the wheel's movement in notches × 0.1 (away
 /// from the user positive). In touch mode (`mouseActsAsTouch`) a held primary mouse button is also
 /// reported as finger 0, so a desktop can play the touch game.
 class Input {
@@ -101,7 +102,6 @@ class Input {
   std::array<bool, static_cast<std::size_t>(Key::Count)> _keyDown{};
   std::array<bool, static_cast<std::size_t>(Key::Count)> _keyUp{};
   glm::vec2 _mousePosition{0.0f};
-  glm::vec2 _previousMousePosition{0.0f};
   glm::vec2 _mouseDelta{0.0f};
   float _scroll = 0.0f;
   bool _mouseActsAsTouch = true;

@@ -1,0 +1,123 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "app/InputScript.h"
+#include "app/Layers.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+
+namespace app {
+namespace {
+
+constexpr long kDefaultHeadlessFrames = 300;
+constexpr double kScriptTailSeconds = 1.0;
+
+bool WriteState(engine::Engine& engine, const std::string& path) {
+  std::ofstream out(path, std::ios::trunc);
+  if (!out) {
+    engine::Log::Error("Cannot write the state file: " + path);
+    return false;
+  }
+  out << engine.StateJson().dump(2) << '\n';
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int RunApp(const Options& options) {
+  if (!options.log.empty()) engine::Log::SetFile(options.log);
+
+  std::optional<InputScript> script;
+  if (!options.script.empty()) {
+    auto parsed = InputScript::Load(options.script);
+    if (!parsed) {
+      std::fprintf(stderr, "tumble: %s\n", parsed.error().c_str());
+      return 2;
+    }
+    script = std::move(parsed.value());
+  }
+
+  auto engine = std::make_unique<engine::Engine>();
+  const std::uint64_t seed = options.seed.value_or(
+      options.headless ? 1u : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  engine->random().Seed(seed);
+  engine->input().SetMouseActsAsTouch(!options.mouseInput);
+
+  auto layers = SetUpLayers(*engine, options);
+  if (!layers) {
+    engine::Log::Error(layers.error());
+    return 1;
+  }
+  LayerServices& services = layers.value();
+  engine->SetRenderEnabled(!options.headless);
+
+  const std::string firstScene = options.scene.empty() ? "MainMenu" : options.scene;
+  if (auto loaded = engine->scenes().LoadSceneNow(firstScene); !loaded) {
+    engine::Log::Error("The game cannot start: " + loaded.error());
+    return 1;
+  }
+
+  bool quit = false;
+  std::vector<std::string> stateRequests;
+  std::optional<InputScriptRunner> runner;
+  if (script) {
+    ScriptHooks hooks;
+    hooks.findElement = services.findElement;
+    hooks.screenshot = [&](const std::string& file) {
+      if (services.requestScreenshot) services.requestScreenshot(file);
+      engine->SetRenderEnabled(true);
+    };
+    hooks.state = [&](const std::string& file) { stateRequests.push_back(file); };
+    hooks.quit = [&] { quit = true; };
+    runner.emplace(std::move(*script), std::move(hooks));
+  }
+
+  std::optional<long> frameLimit = options.frames;
+  std::optional<double> timeLimit = options.seconds;
+  if (options.headless && !frameLimit && !timeLimit && !(runner && runner->script().hasQuit())) {
+    if (runner) {
+      timeLimit = runner->script().lastTime() + kScriptTailSeconds;
+    } else {
+      frameLimit = kDefaultHeadlessFrames;
+    }
+  }
+
+  int status = 0;
+  long frame = 0;
+  double clock = 0.0;
+  while (!quit) {
+    const double dt = options.headless ? options.frameTime : (services.paceFrame ? services.paceFrame() : 1.0 / 60.0);
+    const double frameEnd = clock + dt;
+    if (runner) runner->Apply(frameEnd, engine->input(), services.windowSize ? services.windowSize() : glm::vec2(options.width, options.height));
+    const bool last = quit || (frameLimit && frame + 1 >= *frameLimit) || (timeLimit && frameEnd + 1e-9 >= *timeLimit) ||
+                      (services.quitRequested && services.quitRequested());
+    if (last && !options.screenshot.empty()) {
+      if (services.requestScreenshot) services.requestScreenshot(options.screenshot);
+      engine->SetRenderEnabled(true);
+    }
+    engine->RunFrame(dt);
+    clock = frameEnd;
+    ++frame;
+    if (options.headless) engine->SetRenderEnabled(false);
+    for (const std::string& file : stateRequests) WriteState(*engine, file);
+    stateRequests.clear();
+    if (!engine->scenes().lastError().empty()) {
+      status = 1;
+      break;
+    }
+    if (last) break;
+  }
+
+  if (!options.state.empty() && !WriteState(*engine, options.state)) status = status ? status : 1;
+  engine.reset();
+  engine::Log::CloseFile();
+  return status;
+}
+
+}  // namespace app

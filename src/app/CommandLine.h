@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// What `tumble` was asked to do. See Usage() for every option.
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;
+  std::optional<double> seconds;
+  double frameTime = 1.0 / 60.0;
+  std::string script;
+  std::string scene;
+  std::string screenshot;
+  std::string state;
+  std::string log;
+  std::string recordAudio;
+  std::string dataDir;
+  std::string configDir;
+  std::optional<std::uint64_t> seed;
+  std::string systemLanguage;
+  bool mouseInput = false;  // --input mouse; touch is the default
+  bool inputGiven = false;
+  int width = 1280;
+  int height = 720;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty: parsed
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+const char* Usage();
+
+}  // namespace app

@@ -1,0 +1,181 @@
+#include "app/InputScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace app {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+bool Number(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool Coordinate(std::string s, float& value, bool& percent) {
+  percent = !s.empty() && s.back() == '%';
+  if (percent) s.pop_back();
+  double d = 0;
+  if (!Number(s, d) || d < 0 || (percent && d > 100)) return false;
+  value = static_cast<float>(d);
+  return true;
+}
+
+}  // namespace
+
+glm::vec2 ScriptPosition::Resolve(glm::vec2 windowSize) const {
+  return {xPercent ? windowSize.x * x / 100.0f : x, yPercent ? windowSize.y * y / 100.0f : y};
+}
+
+bool InputScript::hasQuit() const {
+  for (const auto& c : _commands) {
+    if (c.kind == ScriptCommand::Kind::Quit) return true;
+  }
+  return false;
+}
+
+engine::Result<InputScript> InputScript::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return engine::Error{path + ": cannot be read"};
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return Parse(buffer.str(), path);
+}
+
+engine::Result<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName) {
+  InputScript script;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  double previous = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    const std::vector<std::string> w = Words(raw);
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      return engine::Error{fileName + ":" + std::to_string(lineNo) + ": " + why};
+    };
+    if (w[0] != "at") return fail("a line starts with \"at SECONDS\"");
+    if (w.size() < 3) return fail("expected \"at SECONDS COMMAND ...\"");
+    ScriptCommand c;
+    c.line = lineNo;
+    if (!Number(w[1], c.at) || c.at < 0) return fail("'" + w[1] + "' is not a time in seconds");
+    if (c.at < previous) return fail("lines must be in time order");
+    previous = c.at;
+    const std::string& cmd = w[2];
+    const std::size_t argc = w.size() - 3;
+    auto needArgs = [&](std::size_t min, std::size_t max) { return argc >= min && argc <= max; };
+    auto position = [&](std::size_t at) -> bool {
+      return Coordinate(w[at], c.position.x, c.position.xPercent) && Coordinate(w[at + 1], c.position.y, c.position.yPercent);
+    };
+    auto button = [&](std::size_t at) -> bool {
+      if (w.size() <= at) return true;
+      if (w[at] != "0" && w[at] != "1" && w[at] != "2") return false;
+      c.button = w[at][0] - '0';
+      return true;
+    };
+    if (cmd == "tap" || cmd == "move") {
+      if (!needArgs(2, 2)) return fail(cmd + " takes X Y");
+      if (!position(3)) return fail("bad position '" + w[3] + " " + w[4] + "'");
+      c.kind = cmd == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Move;
+    } else if (cmd == "down" || cmd == "up") {
+      if (!needArgs(2, 3)) return fail(cmd + " takes X Y [BUTTON]");
+      if (!position(3)) return fail("bad position '" + w[3] + " " + w[4] + "'");
+      if (!button(5)) return fail("BUTTON is 0 (primary), 1 (secondary) or 2 (middle)");
+      c.kind = cmd == "down" ? ScriptCommand::Kind::Down : ScriptCommand::Kind::Up;
+    } else if (cmd == "press") {
+      if (!needArgs(1, 1)) return fail("press takes an object PATH");
+      c.kind = ScriptCommand::Kind::Press;
+      c.text = w[3];
+    } else if (cmd == "key") {
+      if (!needArgs(1, 1)) return fail("key takes a key NAME");
+      c.key = engine::KeyFromName(w[3]);
+      if (c.key == engine::Key::Unknown) return fail("unknown key '" + w[3] + "'");
+      c.kind = ScriptCommand::Kind::Key;
+    } else if (cmd == "scroll") {
+      double dy = 0;
+      if (!needArgs(1, 1) || !Number(w[3], dy)) return fail("scroll takes a number DY");
+      c.kind = ScriptCommand::Kind::Scroll;
+      c.amount = static_cast<float>(dy);
+    } else if (cmd == "screenshot" || cmd == "state") {
+      if (!needArgs(1, 1)) return fail(cmd + " takes a FILE");
+      c.kind = cmd == "screenshot" ? ScriptCommand::Kind::Screenshot : ScriptCommand::Kind::State;
+      c.text = w[3];
+    } else if (cmd == "quit") {
+      if (!needArgs(0, 0)) return fail("quit takes nothing");
+      c.kind = ScriptCommand::Kind::Quit;
+    } else {
+      return fail("unknown command '" + cmd + "'");
+    }
+    script._commands.push_back(std::move(c));
+  }
+  return script;
+}
+
+void InputScriptRunner::Tap(engine::Input& input, glm::vec2 p) {
+  input.QueueMouseButton(0, true, p);
+  _releases.push_back({false, 0, engine::Key::Unknown, p});
+}
+
+void InputScriptRunner::Apply(double frameEndTime, engine::Input& input, glm::vec2 windowSize) {
+  for (const Release& r : _releases) {
+    if (r.isKey) {
+      input.QueueKey(r.key, false);
+    } else {
+      input.QueueMouseButton(r.button, false, r.position);
+    }
+  }
+  _releases.clear();
+  const auto& commands = _script.commands();
+  // A small tolerance keeps "at 1" in the frame that reaches 1.0 despite rounding of frame sums.
+  while (_next < commands.size() && commands[_next].at <= frameEndTime + 1e-9) {
+    const ScriptCommand& c = commands[_next++];
+    const glm::vec2 p = c.position.Resolve(windowSize);
+    switch (c.kind) {
+      case ScriptCommand::Kind::Tap: Tap(input, p); break;
+      case ScriptCommand::Kind::Down:
+        input.QueueMouseButton(c.button, true, p);
+        break;
+      case ScriptCommand::Kind::Move: input.QueuePointerMove(p); break;
+      case ScriptCommand::Kind::Up: input.QueueMouseButton(c.button, false, p); break;
+      case ScriptCommand::Kind::Press: {
+        const auto centre = _hooks.findElement ? _hooks.findElement(c.text) : std::nullopt;
+        if (!centre) {
+          engine::Log::Warning("Script line " + std::to_string(c.line) + ": no active interface element at " + c.text);
+          break;
+        }
+        Tap(input, *centre);
+        break;
+      }
+      case ScriptCommand::Kind::Key:
+        input.QueueKey(c.key, true);
+        _releases.push_back({true, 0, c.key, {}});
+        break;
+      case ScriptCommand::Kind::Scroll: input.QueueScroll(c.amount); break;
+      case ScriptCommand::Kind::Screenshot:
+        if (_hooks.screenshot) _hooks.screenshot(c.text);
+        break;
+      case ScriptCommand::Kind::State:
+        if (_hooks.state) _hooks.state(c.text);
+        break;
+      case ScriptCommand::Kind::Quit:
+        if (_hooks.quit) _hooks.quit();
+        break;
+    }
+  }
+}
+
+}  // namespace app

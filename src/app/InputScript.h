@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Result.h"
+#include "engine/input/Input.h"
+
+namespace app {
+
+/// A position in a script line: pixels from the top-left corner, or a share of the window.
+struct ScriptPosition {
+  float x = 0, y = 0;
+  bool xPercent = false, yPercent = false;
+  glm::vec2 Resolve(glm::vec2 windowSize) const;
+};
+
+struct ScriptCommand {
+  enum class Kind { Tap, Down, Move, Up, Press, Key, Scroll, Screenshot, State, Quit };
+  double at = 0;
+  Kind kind = Kind::Quit;
+  ScriptPosition position;
+  int button = 0;
+  std::string text;  // PATH, key name or FILE
+  engine::Key key = engine::Key::Unknown;
+  float amount = 0;
+  int line = 0;
+};
+
+/// Timed input for headless runs: one command a line, "at SECONDS COMMAND ARGS…", '#' comments,
+/// blank lines skipped, lines in time order. A malformed line is an error naming the file, the line
+/// and the fault, found before the run starts.
+class InputScript {
+ public:
+  static engine::Result<InputScript> Parse(const std::string& text, const std::string& fileName);
+  static engine::Result<InputScript> Load(const std::string& path);
+
+  const std::vector<ScriptCommand>& commands() const { return _commands; }
+  double lastTime() const { return _commands.empty() ? 0.0 : _commands.back().at; }
+  bool hasQuit() const;
+
+ private:
+  std::vector<ScriptCommand> _commands;
+};
+
+/// What the runner needs from the program for commands that are not plain input.
+struct ScriptHooks {
+  /// Screen centre of the interface element at an object path, if it is there and active.
+  std::function<std::optional<glm::vec2>(const std::string& path)> findElement;
+  std::function<void(const std::string& file)> screenshot;  ///< written after this frame is drawn
+  std::function<void(const std::string& file)> state;       ///< written after this frame
+  std::function<void()> quit;                               ///< this frame is the last
+};
+
+/// Feeds a script into the input state, frame by frame. Call Apply before each frame with the
+/// unscaled time that frame will reach; commands due by then are queued for it. Taps and keys
+/// release one frame later.
+class InputScriptRunner {
+ public:
+  InputScriptRunner(InputScript script, ScriptHooks hooks) : _script(std::move(script)), _hooks(std::move(hooks)) {}
+  void Apply(double frameEndTime, engine::Input& input, glm::vec2 windowSize);
+  bool finished() const { return _next >= _script.commands().size() && _releases.empty(); }
+  const InputScript& script() const { return _script; }
+
+ private:
+  struct Release {
+    bool isKey;
+    int button;
+    engine::Key key;
+    glm::vec2 position;
+  };
+  void Tap(engine::Input& input, glm::vec2 p);
+  InputScript _script;
+  ScriptHooks _hooks;
+  std::size_t _next = 0;
+  std::vector<Release> _releases;  // due in the next frame
+};
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "app/CommandLine.h"
+#include "engine/core/Result.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// What the program loop needs from the engine layers once they are set up.
+struct LayerServices {
+  std::function<glm::vec2()> windowSize;
+  /// Writes a PNG of the next drawn frame.
+  std::function<void(const std::string& file)> requestScreenshot;
+  /// The player closed the window.
+  std::function<bool()> quitRequested;
+  /// Screen centre of an interface element by object path (the script's `press`).
+  std::function<std::optional<glm::vec2>(const std::string& path)> findElement;
+  /// Windowed runs: sleeps to keep the target frame rate; returns the real frame time.
+  std::function<double()> paceFrame;
+};
+
+/// Registers every component type of the engine layers and the game, and adds the subsystems in
+/// the order the frame runs them. Fails (for instance without a display for a window) with a
+/// reason for the log.
+engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options& options);
+
+}  // namespace app

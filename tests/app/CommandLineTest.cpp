@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
+  const auto r = app::ParseCommandLine({"--headless", "--frames", "120", "--seconds=2.5", "--frame-time", "0.02",
+                                        "--script", "s.txt", "--scene", "GameScene", "--screenshot", "a.png", "--state",
+                                        "s.json", "--log", "l.txt", "--record-audio", "a.wav", "--data-dir", "D",
+                                        "--config-dir", "C", "--seed", "7", "--system-language", "ru", "--input",
+                                        "mouse", "--size", "800x600"});
+  ASSERT_EQ(r.error, "");
+  const app::Options& o = r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(*o.frames, 120);
+  EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+  EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
+  EXPECT_EQ(o.scene, "GameScene");
+  EXPECT_EQ(o.recordAudio, "a.wav");
+  EXPECT_EQ(*o.seed, 7u);
+  EXPECT_TRUE(o.mouseInput);
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+}
+
+struct BadLine {
+  std::vector<std::string> args;
+  const char* error;
+};
+
+class CommandLineErrorTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(CommandLineErrorTest, BadOptionsAreRefusedWithAReason) {
+  const auto r = app::ParseCommandLine(GetParam().args);
+  EXPECT_NE(r.error.find(GetParam().error), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineErrorTest,
+    ::testing::Values(BadLine{{"--bogus"}, "unknown option --bogus"}, BadLine{{"--frames"}, "--frames needs a value"},
+                      BadLine{{"--frames", "-3"}, "positive whole number"}, BadLine{{"--frames", "12x"}, "positive whole number"},
+                      BadLine{{"--seconds", "nan"}, "positive number"}, BadLine{{"--input", "pen"}, "touch or mouse"},
+                      BadLine{{"--size", "10x10"}, "WIDTHxHEIGHT"}, BadLine{{"--frame-time", "0"}, "between 0 and 1"},
+                      BadLine{{"--record-audio", "a.wav"}, "only with --headless"}, BadLine{{"--headless=1"}, "takes no value"}));
+
+}  // namespace

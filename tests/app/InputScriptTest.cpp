@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "app/InputScript.h"
+
+namespace {
+
+TEST(InputScriptTest, ParsesCommandsCommentsAndPercentages) {
+  const auto s = app::InputScript::Parse(
+      "# three taps\n\nat 0.5 tap 50% 50%\nat 1 down 10 20 1  # secondary\nat 1 move 30 40\nat 1.5 up 30 40\n"
+      "at 2 press HUD/Restart\nat 2 key Escape\nat 2 scroll -1.5\nat 3 screenshot a.png\nat 3 state s.json\nat 4 quit\n",
+      "taps.txt");
+  ASSERT_TRUE(s.ok()) << s.error();
+  const auto& c = s->commands();
+  ASSERT_EQ(c.size(), 10u);
+  EXPECT_EQ(c[0].kind, app::ScriptCommand::Kind::Tap);
+  EXPECT_EQ(c[0].position.Resolve({1280, 720}), glm::vec2(640, 360));
+  EXPECT_EQ(c[1].button, 1);
+  EXPECT_EQ(c[4].text, "HUD/Restart");
+  EXPECT_EQ(c[5].key, engine::Key::Escape);
+  EXPECT_FLOAT_EQ(c[6].amount, -1.5f);
+  EXPECT_TRUE(s->hasQuit());
+  EXPECT_DOUBLE_EQ(s->lastTime(), 4.0);
+}
+
+struct BadScript {
+  const char* text;
+  const char* error;
+};
+
+class InputScriptErrorTest : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(InputScriptErrorTest, AMalformedLineNamesTheFileTheLineAndTheFault) {
+  const auto s = app::InputScript::Parse(GetParam().text, "bad.txt");
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InputScriptErrorTest,
+    ::testing::Values(BadScript{"at 1 tap 1 2\nat 0.5 tap 1 2\n", "bad.txt:2: lines must be in time order"},
+                      BadScript{"tap 1 2\n", "bad.txt:1: a line starts with \"at SECONDS\""},
+                      BadScript{"at soon tap 1 2\n", "bad.txt:1: 'soon' is not a time in seconds"},
+                      BadScript{"\n# x\nat 1 jump\n", "bad.txt:3: unknown command 'jump'"},
+                      BadScript{"at 1 tap 1\n", "bad.txt:1: tap takes X Y"},
+                      BadScript{"at 1 tap 120% 5\n", "bad.txt:1: bad position '120% 5'"},
+                      BadScript{"at 1 down 1 2 7\n", "bad.txt:1: BUTTON is 0 (primary), 1 (secondary) or 2 (middle)"},
+                      BadScript{"at 1 key Banana\n", "bad.txt:1: unknown key 'Banana'"},
+                      BadScript{"at 1 quit now\n", "bad.txt:1: quit takes nothing"}));
+
+TEST(InputScriptRunnerTest, ATapIsATouchThatEndsOneFrameLater) {
+  auto s = app::InputScript::Parse("at 0.02 tap 100 50\n", "t.txt");
+  ASSERT_TRUE(s.ok());
+  app::InputScriptRunner runner(std::move(s.value()), {});
+  engine::Input input;
+  std::vector<engine::TouchPhase> phases;
+  for (int frame = 1; frame <= 4; ++frame) {
+    runner.Apply(frame / 60.0, input, {1280, 720});
+    input.BeginFrame();
+    for (const auto& t : input.touches()) phases.push_back(t.phase);
+    if (frame == 2) {
+      EXPECT_TRUE(input.GetMouseButtonDown(0));
+    }
+  }
+  EXPECT_EQ(phases, (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Ended}));
+  EXPECT_TRUE(runner.finished());
+}
+
+TEST(InputScriptRunnerTest, ADragMovesTheTouchAndTheMouseAxes) {
+  auto s = app::InputScript::Parse("at 0 down 100 100\nat 0.05 move 140 90\nat 0.1 up 140 90\n", "d.txt");
+  ASSERT_TRUE(s.ok());
+  app::InputScriptRunner runner(std::move(s.value()), {});
+  engine::Input input;
+  std::vector<engine::TouchPhase> phases;
+  float axisX = 0, axisY = 0;
+  for (int frame = 1; frame <= 10; ++frame) {
+    runner.Apply(frame / 60.0, input, {1280, 720});
+    input.BeginFrame();
+    for (const auto& t : input.touches()) phases.push_back(t.phase);
+    axisX += input.GetAxis("Mouse X");
+    axisY += input.GetAxis("Mouse Y");
+  }
+  ASSERT_FALSE(phases.empty());
+  EXPECT_EQ(phases.front(), engine::TouchPhase::Began);
+  EXPECT_NE(std::find(phases.begin(), phases.end(), engine::TouchPhase::Moved), phases.end());
+  EXPECT_EQ(phases.back(), engine::TouchPhase::Ended);
+  EXPECT_FLOAT_EQ(axisX, 4.0f) << "40 pixels right";
+  EXPECT_FLOAT_EQ(axisY, 1.0f) << "10 pixels up";
+}
+
+}  // namespace
