@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine {
+
+class Assets;
+class ComponentRegistry;
+
+/// Makes "Animator" a component type that scenes and templates can name.
+void RegisterAnimComponents(ComponentRegistry& registry);
+
+/// Lets the asset cache load clips (AnimationClip) and state machines (StateMachine) from JSON
+/// files under the asset roots, e.g. "anim/heart" from assets/anim/heart.json. A state machine
+/// names its clips as assets too ("anim/clips/heart_hit").
+void RegisterAnimAssets(Assets& assets);
+
+}  // namespace engine

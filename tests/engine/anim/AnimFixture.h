@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/anim/AnimationSetup.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
+#include "support/EngineFixture.h"
+
+namespace anim_testing {
+
+/// Stands in for an interface image: a colour and a fill amount offered to clips by the names the
+/// interface layer uses.
+class Image : public engine::Component {
+  TUMBLE_COMPONENT(Image)
+  glm::vec4 color{1.0f};
+  float fillAmount = 1.0f;
+
+  float* FindFloatProperty(std::string_view name) override {
+    if (name == "color.r") return &color.r;
+    if (name == "color.g") return &color.g;
+    if (name == "color.b") return &color.b;
+    if (name == "color.a") return &color.a;
+    if (name == "fillAmount") return &fillAmount;
+    return nullptr;
+  }
+};
+
+/// Takes the operations named in `handles` and writes them down in `calls`.
+class OperationRecorder : public engine::Component {
+  TUMBLE_COMPONENT(OperationRecorder)
+  std::vector<std::string> handles;
+  std::vector<std::string> calls;
+  std::string disableOn;  // this operation also switches the object's animator off
+
+  bool InvokeOperation(std::string_view operation) override {
+    for (const auto& h : handles) {
+      if (h != operation) continue;
+      calls.emplace_back(operation);
+      if (operation == disableOn) GetComponent<engine::Animator>()->SetEnabled(false);
+      return true;
+    }
+    return false;
+  }
+};
+
+/// An engine with the animation layer installed, the source tree's assets, and helpers to hand
+/// animators state machines made from JSON text.
+class AnimTest : public testing_support::EngineTest {
+ protected:
+  AnimTest() {
+    engine.AddSubsystem(std::make_unique<engine::AnimationSystem>());
+    engine::RegisterAnimComponents(engine.components());
+    engine::RegisterAnimAssets(engine.assets());
+    engine.assets().SetRoots({TUMBLE_SOURCE_ASSET_DIR});
+  }
+
+  engine::Asset<engine::StateMachine> MachineFromText(const std::string& name, const char* text);
+  engine::Asset<engine::StateMachine> LoadMachine(const std::string& name);
+  engine::Animator* AddAnimator(engine::GameObject* object, engine::Asset<engine::StateMachine> machine);
+};
+
+}  // namespace anim_testing
