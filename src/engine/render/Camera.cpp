@@ -14,13 +14,8 @@ void Camera::Reflect(Fields& f) {
       "viewport", viewport)("clearWithSky", clearWithSky);
 }
 
-void Camera::OnEnable() {
-  if (auto* system = RenderSystem::Find()) system->Add(this);
-}
-
-void Camera::OnDisable() {
-  if (auto* system = RenderSystem::Find()) system->Remove(this);
-}
+void Camera::OnEnable() { RenderSystem::Enlist(this); }
+void Camera::OnDisable() { RenderSystem::Delist(this); }
 
 Camera* Camera::main() {
   std::vector<Camera*> cameras;

@@ -10,13 +10,8 @@ void Light::Reflect(Fields& f) {
   f("color", color)("intensity", intensity)("shadows", shadows)("shadowStrength", shadowStrength);
 }
 
-void Light::OnEnable() {
-  if (auto* system = RenderSystem::Find()) system->Add(this);
-}
-
-void Light::OnDisable() {
-  if (auto* system = RenderSystem::Find()) system->Remove(this);
-}
+void Light::OnEnable() { RenderSystem::Enlist(this); }
+void Light::OnDisable() { RenderSystem::Delist(this); }
 
 DirectionalLightData Light::Data() const {
   DirectionalLightData d;

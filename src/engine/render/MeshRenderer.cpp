@@ -13,7 +13,7 @@
 namespace engine {
 
 void MeshRenderer::Reflect(Fields& f) {
-  f("mesh", mesh)("meshScale", meshScale)("meshOffset", meshOffset)("color", color)("texture", texture)(
+  f("mesh", mesh)("material", material)("meshScale", meshScale)("meshOffset", meshOffset)("color", color)("texture", texture)(
       "tiling", tiling)("smoothness", smoothness)("emission", emission)("unlit", unlit)("castShadows", castShadows)(
       "receiveShadows", receiveShadows);
 }
@@ -26,13 +26,8 @@ float* MeshRenderer::FindFloatProperty(std::string_view name) {
   return nullptr;
 }
 
-void MeshRenderer::OnEnable() {
-  if (auto* system = RenderSystem::Find()) system->Add(this);
-}
-
-void MeshRenderer::OnDisable() {
-  if (auto* system = RenderSystem::Find()) system->Remove(this);
-}
+void MeshRenderer::OnEnable() { RenderSystem::Enlist(this); }
+void MeshRenderer::OnDisable() { RenderSystem::Delist(this); }
 
 void MeshRenderer::SetTexture(std::shared_ptr<Texture> picture, std::string name) {
   if (name.empty() && picture) name = picture->name();
@@ -53,7 +48,8 @@ Mesh* MeshRenderer::currentMesh() {
   return _named.get();
 }
 
-const Material& MeshRenderer::material() {
+const Material& MeshRenderer::currentMaterial() {
+  if (material) return *material;
   _material.color = color;
   _material.texture = texture.ptr;
   _material.tiling = tiling;

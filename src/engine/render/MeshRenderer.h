@@ -17,7 +17,10 @@ namespace engine {
 class Mesh;
 class Texture;
 
-/// Draws a mesh with a material at its object's world transform. The mesh is a built-in shape
+/// Draws a mesh with a material at its object's world transform. The material is either a shared
+/// material asset (`material`, e.g. "materials/figure": every renderer naming it changes when its
+/// texture is set, as skins do), or, without one, this renderer's own settings below. The mesh is
+/// a built-in shape
 /// named in `mesh` ("box", "sphere", "capsule", "cylinder", "plane", "cone", at the builders'
 /// default sizes; `meshScale` and `meshOffset` fit it inside the object without scaling the
 /// object), or one set in code with SetMesh. Drawn while enabled and active.
@@ -28,6 +31,7 @@ class MeshRenderer : public Component {
   TUMBLE_COMPONENT(MeshRenderer)
 
   std::string mesh = "box";
+  Asset<Material> material;  ///< shared; when set, the settings from `color` on are not used
   glm::vec3 meshScale{1.0f};
   glm::vec3 meshOffset{0.0f};
   glm::vec4 color{1.0f};
@@ -50,8 +54,8 @@ class MeshRenderer : public Component {
   void SetTexture(std::shared_ptr<Texture> picture, std::string name = {});
   /// The mesh drawn now (the custom one, else the named shape; null for an unknown name).
   Mesh* currentMesh();
-  /// The material as the renderer uses it this frame.
-  const Material& material();
+  /// The material drawn this frame: the shared one, else one made of this renderer's settings.
+  const Material& currentMaterial();
   /// The matrix the mesh is drawn with: the object's, then offset and scale.
   glm::mat4 modelMatrix() const;
 

@@ -23,13 +23,8 @@ void ParticleSystem::Awake() {
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() {
-  if (auto* system = RenderSystem::Find()) system->Add(this);
-}
-
-void ParticleSystem::OnDisable() {
-  if (auto* system = RenderSystem::Find()) system->Remove(this);
-}
+void ParticleSystem::OnEnable() { RenderSystem::Enlist(this); }
+void ParticleSystem::OnDisable() { RenderSystem::Delist(this); }
 
 void ParticleSystem::Play() {
   _emitter.SetSettings(settings);

@@ -25,13 +25,8 @@ void RenderSettings::Reflect(Fields& f) {
       "fogEnd", fogEnd)("sunDisc", sunDisc);
 }
 
-void RenderSettings::OnEnable() {
-  if (auto* system = RenderSystem::Find()) system->Add(this);
-}
-
-void RenderSettings::OnDisable() {
-  if (auto* system = RenderSystem::Find()) system->Remove(this);
-}
+void RenderSettings::OnEnable() { RenderSystem::Enlist(this); }
+void RenderSettings::OnDisable() { RenderSystem::Delist(this); }
 
 RenderEnvironment RenderSettings::Environment() const {
   RenderEnvironment e;

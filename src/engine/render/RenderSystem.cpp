@@ -72,7 +72,7 @@ void RenderSystem::DrawFrame() {
   for (MeshRenderer* r : _meshRenderers) {
     Mesh* mesh = r->currentMesh();
     if (mesh == nullptr) continue;
-    _view.items.push_back({mesh, &r->material(), r->modelMatrix()});
+    _view.items.push_back({mesh, &r->currentMaterial(), r->modelMatrix()});
   }
   _view.particles.clear();
   for (ParticleSystem* p : _particleSystems) p->emitter().AppendVertices(_view.particles);

@@ -71,7 +71,15 @@ class RenderSystem : public Subsystem {
   /// Cameras enabled now, by depth (equal depths in the order they were enabled).
   std::vector<Camera*> cameras() const;
 
-  // --- registration, from the components' OnEnable / OnDisable
+  // --- registration, from the components' OnEnable / OnDisable (no-ops without a render system)
+  template <class T>
+  static void Enlist(T* component) {
+    if (RenderSystem* system = Find()) system->Add(component);
+  }
+  template <class T>
+  static void Delist(T* component) {
+    if (RenderSystem* system = Find()) system->Remove(component);
+  }
   void Add(Camera* c);
   void Remove(Camera* c);
   void Add(Light* l);

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/quaternion.hpp>
@@ -232,6 +233,28 @@ TEST_F(RenderSystemTest, SceneSettingsAndTexturesComeFromJson) {
   const glm::vec4 c = PixelAtWorld({-1.5f, 0.5f, 0});
   EXPECT_GT(c.g, 0.9f);
   EXPECT_LT(c.r, 0.1f);
+  std::filesystem::remove_all(root);
+}
+
+TEST_F(RenderSystemTest, SharedMaterialTextureChangeShowsOnEveryRenderer) {
+  const auto root = TempDir();
+  std::filesystem::create_directories(root / "materials");
+  std::ofstream(root / "materials" / "figure.json") << R"({"color": "#FFFFFF", "unlit": true, "smoothness": 0.5})";
+  engine.assets().SetRoots({root});
+  Result<Asset<Material>> shared = engine.assets().Load<Material>("materials/figure");
+  ASSERT_TRUE(shared) << shared.error();
+  EXPECT_FLOAT_EQ(shared->get()->smoothness, 0.5f);
+  ball->GetComponent<MeshRenderer>()->material = *shared;
+  GameObject* second = scene().CreateObject("Second");
+  second->transform().SetPosition({-1.5f, 0.5f, 0});
+  second->AddComponent<MeshRenderer>()->material = *shared;
+
+  // A skin puts its texture on the shared material: both parts change.
+  shared->get()->texture = Texture::Solid({0, 0, 1, 1});
+  ASSERT_TRUE(system->CaptureNow(root / "shot.png"));
+  EXPECT_GT(PixelAtWorld({0, 0.5f, 0}).b, 0.9f);
+  EXPECT_GT(PixelAtWorld({-1.5f, 0.5f, 0}).b, 0.9f);
+  EXPECT_LT(PixelAtWorld({-1.5f, 0.5f, 0}).r, 0.1f);
   std::filesystem::remove_all(root);
 }
 
