@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct StepCase {
   bool includeFrom;
   std::vector<std::string> expected;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.what; }
 
 class ClipEvents : public ::testing::TestWithParam<StepCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -13,6 +15,8 @@ struct ErrorCase {
   const char* text;
   const char* expected;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.text; }
 
 class BadClip : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine {
@@ -17,6 +19,10 @@ struct SampleCase {
   float time;
   float expected;
 };
+
+void PrintTo(const SampleCase& c, std::ostream* os) {
+  *os << "interpolation " << static_cast<int>(c.interpolation) << " at " << c.time;
+}
 
 class FloatSampling : public ::testing::TestWithParam<SampleCase> {};
 
