@@ -91,8 +91,17 @@ int RunApp(const Options& options) {
   int status = 0;
   long frame = 0;
   double clock = 0.0;
+  // Windowed frames last as long as they really took (the render layer paces them to the target
+  // frame rate); headless frames all last the fixed frame time.
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point frameStart = Clock::now();
   while (!quit) {
-    const double dt = options.headless ? options.frameTime : (services.paceFrame ? services.paceFrame() : 1.0 / 60.0);
+    double dt = options.frameTime;
+    if (!options.headless) {
+      const Clock::time_point now = Clock::now();
+      dt = frame == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(now - frameStart).count();
+      frameStart = now;
+    }
     const double frameEnd = clock + dt;
     if (runner) runner->Apply(frameEnd, engine->input(), services.windowSize ? services.windowSize() : glm::vec2(options.width, options.height));
     const bool last = quit || (frameLimit && frame + 1 >= *frameLimit) || (timeLimit && frameEnd + 1e-9 >= *timeLimit) ||

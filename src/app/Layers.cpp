@@ -1,18 +1,64 @@
 #include "app/Layers.h"
 
+#include "engine/anim/AnimationSetup.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Folders.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+#include "game/data/DataManager.h"
 
 namespace app {
+namespace {
+// The drawing quality is the engine's own setting, kept beside the game's preferences.
+constexpr const char* kQualityKey = "QualityLevel";
+}  // namespace
 
 engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options& options) {
   engine::Folders::Set(options.dataDir, options.configDir);
   if (!options.systemLanguage.empty()) engine::SystemLanguage::SetOverride(options.systemLanguage);
-  (void)engine;
+
+  engine::ComponentRegistry& registry = engine.components();
+  engine::Assets& assets = engine.assets();
+  engine::RegisterRenderComponents(registry);
+  engine::RegisterRenderAssetLoaders(assets);
+  engine::RegisterAudioComponents(registry);
+  engine::RegisterAudioAssets(assets);
+  engine::RegisterAnimComponents(registry);
+  engine::RegisterAnimAssets(assets);
+  if (options.inputGiven) game::DataManager::SetMouseInput(options.mouseInput);
+  game::RegisterDataComponents(registry);
+
+  // The frame runs the subsystems in this order within each phase.
+  engine.AddSubsystem(std::make_unique<engine::AnimationSystem>());
+  engine::AudioSettings sound;
+  sound.headless = options.headless;
+  sound.recordPath = options.recordAudio;
+  engine.AddSubsystem(engine::AudioSystem::Create(sound));
+
+  engine::WindowSettings window;
+  window.size = {options.width, options.height};
+  window.headless = options.headless;
+  std::string error;
+  auto render = engine::RenderSystem::Create(window, &error);
+  if (!render) return engine::Error{"No picture: " + error};
+  engine::RenderSystem& renderSystem = engine.AddSubsystem(std::move(render));
+  renderSystem.quality().BindStorage(
+      [] () -> std::optional<int> {
+        auto& store = engine::PreferenceStore::Shared();
+        if (!store.HasKey(kQualityKey)) return std::nullopt;
+        return store.GetInt(kQualityKey);
+      },
+      [](int level) { engine::PreferenceStore::Shared().SetInt(kQualityKey, level); });
 
   LayerServices services;
-  services.windowSize = [w = options.width, h = options.height] { return glm::vec2(w, h); };
+  services.windowSize = [&renderSystem] { return glm::vec2(renderSystem.screenSize()); };
+  services.requestScreenshot = [&renderSystem](const std::string& file) { renderSystem.RequestScreenshot(file); };
+  services.quitRequested = [&renderSystem] { return renderSystem.quitRequested(); };
   return services;
 }
 

@@ -24,8 +24,6 @@ struct LayerServices {
   std::function<bool()> quitRequested;
   /// Screen centre of an interface element by object path (the script's `press`).
   std::function<std::optional<glm::vec2>(const std::string& path)> findElement;
-  /// Windowed runs: sleeps to keep the target frame rate; returns the real frame time.
-  std::function<double()> paceFrame;
 };
 
 /// Registers every component type of the engine layers and the game, and adds the subsystems in
