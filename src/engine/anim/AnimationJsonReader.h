@@ -12,7 +12,7 @@
 
 namespace engine {
 
-/// Reads clips and state machines from their JSON form (written down in docs/animation.md).
+/// Reads clips and state machines from their JSON form (written down in assets/anim/README.md).
 /// Every error names the file and the JSON path of the offending value, e.g.
 /// `assets/anim/heart.json: /transitions/2/to: no state "Hti"`; nothing half-read is returned.
 class AnimationJsonReader {

@@ -201,7 +201,11 @@ void Animator::ApplyPose() {
 }
 
 void Animator::CallEvents() {
-  for (const std::string& operation : _fired) {
+  // Moved out first: an operation may advance, replay or replace this animator's state machine.
+  const std::vector<std::string> fired = std::move(_fired);
+  _fired.clear();
+  const std::string stateName(currentStateName());
+  for (const std::string& operation : fired) {
     // An operation may switch this animator or its object off; the rest of the frame's events
     // then wait with it (they are not replayed).
     if (!isActiveAndEnabled() || destroying()) return;
@@ -220,7 +224,7 @@ void Animator::CallEvents() {
     }
     if (!taken && _warnedOperations.insert(operation).second)
       Log::Warning(Describe() + ": no component of " + transform().Path() + " has the operation \"" + operation +
-                   "\" that an event of state \"" + _playback->stateName() + "\" calls");
+                   "\" that an event of state \"" + stateName + "\" calls");
   }
 }
 
