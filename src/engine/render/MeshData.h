@@ -26,7 +26,7 @@ struct MeshData {
   void ComputeBounds();
 
   static MeshData Box(glm::vec3 size = glm::vec3(1.0f));
-  static MeshData Sphere(float radius = 0.5f, int segments = 32, int rings = 16);
+  static MeshData Sphere(float radius = 0.5f, int segments = 28, int rings = 14);
   /// `height` is the whole length, caps included (at least 2 × radius).
   static MeshData Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int capRings = 8);
   static MeshData Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 32);

@@ -28,9 +28,9 @@ struct RenderEnvironment {
   glm::vec3 skyTop{0.33f, 0.58f, 0.92f};
   glm::vec3 skyHorizon{0.80f, 0.89f, 0.97f};
   glm::vec3 skyBottom{0.62f, 0.68f, 0.74f};  ///< below the horizon
-  glm::vec3 ambientSky{0.62f, 0.70f, 0.82f};  ///< light from above on surfaces facing up
+  glm::vec3 ambientSky{0.68f, 0.74f, 0.86f};  ///< light from above on surfaces facing up
   glm::vec3 ambientGround{0.55f, 0.52f, 0.50f};
-  float ambientIntensity = 0.55f;
+  float ambientIntensity = 0.62f;
   bool fog = true;
   float fogStart = 20.0f;  ///< metres from the camera; fog takes the sky's colour
   float fogEnd = 90.0f;
