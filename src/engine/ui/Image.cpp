@@ -1,0 +1,71 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/Fields.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/draw/UiDrawList.h"
+
+namespace engine {
+
+namespace {
+constexpr std::array<std::string_view, 3> kTypeNames{"Simple", "Sliced", "Filled"};
+constexpr std::array<std::string_view, 3> kFillNames{"Horizontal", "Vertical", "Radial360"};
+}  // namespace
+
+std::span<const std::string_view> TumbleEnumNames(ImageType) { return kTypeNames; }
+std::span<const std::string_view> TumbleEnumNames(FillMethod) { return kFillNames; }
+
+void Image::Reflect(Fields& f) {
+  ReflectGraphic(f);
+  f("sprite", sprite)("type", type)("fillMethod", fillMethod)("fillOrigin", fillOrigin)("fillAmount", fillAmount)(
+      "fillClockwise", fillClockwise)("preserveAspect", preserveAspect)("pixelsPerUnitMultiplier",
+                                                                         pixelsPerUnitMultiplier);
+}
+
+float* Image::FindFloatProperty(std::string_view name) {
+  if (name == "fillAmount") return &fillAmount;
+  return Graphic::FindFloatProperty(name);
+}
+
+void Image::Populate(UiDrawList& list, UiSystem&, const UiPlacement& placement) {
+  const glm::vec4 colour = drawColor();
+  if (colour.a <= 0.0f) return;
+  Texture* texture = sprite ? sprite->texture() : nullptr;
+  UiRect rect{{0.0f, 0.0f}, placement.rectMax - placement.rectMin};
+  const UiRect fullUv{{0.0f, 0.0f}, {1.0f, 1.0f}};
+
+  if (preserveAspect && texture && type != ImageType::Sliced) {
+    const glm::vec2 pic(sprite->size());
+    const float s = std::min(rect.max.x / pic.x, rect.max.y / pic.y);
+    const glm::vec2 size = pic * s;
+    rect.min = (rect.max - size) * 0.5f;
+    rect.max = rect.min + size;
+  }
+  switch (type) {
+    case ImageType::Simple:
+      list.AddQuad(texture, rect, fullUv, colour);
+      return;
+    case ImageType::Sliced:
+      if (!texture || !sprite->hasBorder()) {
+        list.AddQuad(texture, rect, fullUv, colour);
+        return;
+      }
+      list.AddSliced(texture, sprite->size(), rect, sprite->border(), pixelsPerUnitMultiplier, colour);
+      return;
+    case ImageType::Filled:
+      break;
+  }
+  if (fillMethod == FillMethod::Radial360) {
+    static constexpr FillOrigin kRadial[] = {FillOrigin::Bottom, FillOrigin::Right, FillOrigin::Top, FillOrigin::Left};
+    list.AddFilledRadial(texture, rect, kRadial[std::clamp(fillOrigin, 0, 3)], fillClockwise, fillAmount, colour);
+    return;
+  }
+  const bool horizontal = fillMethod == FillMethod::Horizontal;
+  const FillOrigin origin = horizontal ? (fillOrigin == 1 ? FillOrigin::Right : FillOrigin::Left)
+                                       : (fillOrigin == 1 ? FillOrigin::Top : FillOrigin::Bottom);
+  list.AddFilledLinear(texture, rect, origin, fillAmount, colour);
+}
+
+}  // namespace engine

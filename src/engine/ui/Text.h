@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/text/ShapedText.h"
+#include "engine/ui/text/TextLayout.h"
+
+namespace engine {
+
+enum class HorizontalWrapMode : std::uint8_t { Wrap, Overflow };
+enum class VerticalWrapMode : std::uint8_t { Truncate, Overflow };
+std::span<const std::string_view> TumbleEnumNames(TextAnchor);
+std::span<const std::string_view> TumbleEnumNames(HorizontalWrapMode);
+std::span<const std::string_view> TumbleEnumNames(VerticalWrapMode);
+
+/// A text label in the interface's fonts (see FontSet for the fallback chain), shaped with
+/// HarfBuzz and drawn from the glyph atlas at the exact pixel size it appears at. `text` is UTF-8
+/// and shown as given, left to right (Arabic arrives in display order from the game). Set `text`
+/// directly; the label reshapes when it changes.
+class Text : public Graphic {
+  TUMBLE_COMPONENT(Text)
+
+  Text() { color = {0.196f, 0.196f, 0.196f, 1.0f}; }
+
+  std::string text;
+  int fontSize = 36;  ///< canvas units
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 40;
+  float lineSpacing = 1.0f;
+
+  void Reflect(Fields& f) override;
+  void Populate(UiDrawList& list, UiSystem& ui, const UiPlacement& placement) override;
+
+  /// The layout of the last draw (pixel size after best fit, lines), for tests and tools.
+  const TextLayout& lastLayout() const { return _layout; }
+
+ private:
+  struct Key {
+    TextLayoutSettings settings;
+    bool operator==(const Key& o) const;
+  };
+  std::string _shapedText;
+  bool _shaped = false;
+  ShapedText _shape;
+  std::optional<Key> _layoutKey;
+  TextLayout _layout;
+  std::uint32_t _atlasGeneration = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+glm::mat3 Translate(glm::vec2 t) {
+  glm::mat3 m(1.0f);
+  m[2] = glm::vec3(t, 1.0f);
+  return m;
+}
+
+glm::mat3 RotateScale(float radians, glm::vec2 scale) {
+  const float c = std::cos(radians), s = std::sin(radians);
+  glm::mat3 m(1.0f);
+  m[0] = glm::vec3(c * scale.x, s * scale.x, 0.0f);
+  m[1] = glm::vec3(-s * scale.y, c * scale.y, 0.0f);
+  return m;
+}
+
+glm::vec4 ScreenBounds(const UiRect& r, const glm::mat3& toScreen) {
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (glm::vec2 corner : {r.min, r.max, glm::vec2(r.min.x, r.max.y), glm::vec2(r.max.x, r.min.y)}) {
+    const glm::vec3 p = toScreen * glm::vec3(corner, 1.0f);
+    lo = glm::min(lo, glm::vec2(p));
+    hi = glm::max(hi, glm::vec2(p));
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool InsideClip(const std::optional<glm::vec4>& clip, glm::vec2 p) {
+  return !clip || (p.x >= clip->x && p.y >= clip->y && p.x <= clip->x + clip->z && p.y <= clip->y + clip->w);
+}
+
+}  // namespace
+
+UiSystem::UiSystem() : _atlas(_fonts) {
+  if (!_fonts.AddDefaultFaces()) {
+    Log::Error("Interface fonts are missing; run scripts/install-deps (fonts-dejavu-core, fonts-lohit-deva, "
+               "fonts-droid-fallback)");
+  }
+}
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::SetScreenSize(glm::ivec2 size) {
+  if (size.x > 0 && size.y > 0 && size != _screen) {
+    _screen = size;
+    _stale = true;
+  }
+}
+
+void UiSystem::AddCanvas(Canvas* canvas) {
+  if (std::find(_canvases.begin(), _canvases.end(), canvas) == _canvases.end()) _canvases.push_back(canvas);
+  _stale = true;
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+  std::erase(_canvases, canvas);
+  _stale = true;
+}
+
+void UiSystem::Visit(Transform& t, const Frame& parent, std::optional<glm::vec4> clip, bool isRoot) {
+  GameObject& object = t.gameObject();
+  if (!object.activeInHierarchy() || object.destroying()) return;
+  Frame frame = parent;
+  RectTransform* rt = object.GetComponent<RectTransform>();
+  if (rt && !isRoot) {
+    glm::vec2 pivotPosition;
+    const glm::vec3 local = t.localPosition();
+    frame.rect = RectTransform::ChildRect(parent.rect, *rt, {local.x, local.y}, pivotPosition);
+    const glm::vec3 scale = t.localScale();
+    const float angle = glm::radians(QuatToEuler(t.localRotation()).z);
+    frame.toScreen = parent.toScreen * Translate(pivotPosition) * RotateScale(angle, {scale.x, scale.y});
+  }
+  if (rt) rt->SetLayout(frame.rect, frame.toScreen);
+  if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+    const glm::vec4 bounds = ScreenBounds(frame.rect, frame.toScreen);
+    clip = clip ? Intersect(*clip, bounds) : bounds;
+  }
+  for (Graphic* g : object.GetComponents<Graphic>()) {
+    if (!g->enabled()) continue;
+    _elements.push_back(Element{&object, g, UiPlacement{frame.rect.min, frame.rect.max, frame.toScreen}, clip});
+  }
+  for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) {
+    if (group->enabled()) group->Arrange(frame.rect);
+  }
+  for (Transform* child : t.children()) Visit(*child, frame, clip, false);
+}
+
+void UiSystem::Layout() {
+  _elements.clear();
+  std::vector<Canvas*> order;
+  for (Canvas* c : _canvases) {
+    // A canvas inside another canvas is laid out as part of it.
+    const Transform* parent = c->transform().parent();
+    if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;
+    order.push_back(c);
+  }
+  std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  const glm::vec2 screen(_screen);
+  for (Canvas* canvas : order) {
+    if (!canvas->isActiveAndEnabled()) continue;
+    const float scale = canvas->ScaleFor(screen);
+    canvas->SetScaleFactor(scale);
+    const glm::vec2 size = screen / scale;
+    // Canvas units have y up from the bottom-left; the screen has y down from the top-left. The
+    // root's own units are centred on its middle.
+    glm::mat3 canvasToScreen(1.0f);
+    canvasToScreen[0] = glm::vec3(scale, 0.0f, 0.0f);
+    canvasToScreen[1] = glm::vec3(0.0f, -scale, 0.0f);
+    canvasToScreen[2] = glm::vec3(0.0f, screen.y, 1.0f);
+    Frame root{{-size * 0.5f, size * 0.5f}, canvasToScreen * Translate(size * 0.5f)};
+    if (auto* rt = canvas->GetComponent<RectTransform>()) {
+      // The root covers the screen whatever its settings say.
+      rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.5f);
+      rt->anchoredPosition = glm::vec2(0.0f);
+      rt->sizeDelta = size;
+    }
+    Visit(canvas->transform(), root, std::nullopt, true);
+  }
+  _stale = false;
+}
+
+const std::vector<UiSystem::Element>& UiSystem::elements() {
+  if (_stale) Layout();
+  return _elements;
+}
+
+std::vector<UiSystem::RaycastHit> UiSystem::RaycastAll(glm::vec2 screen) {
+  std::vector<RaycastHit> hits;
+  const auto& list = elements();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    const Element& e = *it;
+    if (!e.graphic->raycastTarget || !e.graphic->isActiveAndEnabled()) continue;
+    if (!InsideClip(e.clip, screen)) continue;
+    const glm::vec3 local = glm::inverse(e.placement.toScreen) * glm::vec3(screen, 1.0f);
+    const UiRect r{e.placement.rectMin, e.placement.rectMax};
+    if (!r.Contains({local.x, local.y})) continue;
+    hits.push_back({e.object, e.graphic});
+  }
+  return hits;
+}
+
+GameObject* UiSystem::RaycastTop(glm::vec2 screen) {
+  const auto hits = RaycastAll(screen);
+  return hits.empty() ? nullptr : hits.front().object;
+}
+
+std::optional<glm::vec2> UiSystem::ElementScreenCenter(std::string_view path) {
+  Engine& engine = Engine::Get();
+  GameObject* object = engine.scenes().active().Find(path);
+  if (!object) object = engine.scenes().persistent().Find(path);
+  if (!object || !object->activeInHierarchy()) return std::nullopt;
+  if (_stale) Layout();
+  RectTransform* rt = object->GetComponentInParent<RectTransform>();
+  if (!rt || !rt->laidOut() || !object->GetComponentInParent<Canvas>()) return std::nullopt;
+  return rt->screenCenter();
+}
+
+const UiDrawList& UiSystem::BuildDrawList() {
+  Layout();
+  _list.Clear();
+  for (const Element& e : _elements) {
+    // The graphic draws in its own units from its top-left corner, y down.
+    glm::mat3 fromTopLeft(1.0f);
+    fromTopLeft[1] = glm::vec3(0.0f, -1.0f, 0.0f);
+    fromTopLeft[2] = glm::vec3(e.placement.rectMin.x, e.placement.rectMax.y, 1.0f);
+    _list.SetTransform(e.placement.toScreen * fromTopLeft);
+    if (e.clip) {
+      const glm::vec4 c = *e.clip;
+      const glm::ivec4 pixels(static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                              static_cast<int>(std::ceil(c.x + c.z) - std::floor(c.x)),
+                              static_cast<int>(std::ceil(c.y + c.w) - std::floor(c.y)));
+      _list.SetClip(pixels);
+    } else {
+      _list.SetClip(std::nullopt);
+    }
+    e.graphic->Populate(_list, *this, e.placement);
+  }
+  return _list;
+}
+
+int UiSystem::DrawOverlay(glm::ivec2 outputSize) {
+  SetScreenSize(outputSize);
+  BuildDrawList();
+  _drawCalls = _renderer.Draw(_list, _atlas, outputSize);
+  return _drawCalls;
+}
+
+}  // namespace engine

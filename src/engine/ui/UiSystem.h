@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/draw/UiDrawList.h"
+#include "engine/ui/draw/UiRenderer.h"
+#include "engine/ui/text/FontSet.h"
+#include "engine/ui/text/GlyphAtlas.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Transform;
+
+/// The interface layer: the canvases, their layout, hit testing and drawing, and the fonts and
+/// glyph atlas every label shares. One per engine (AddUiSubsystems adds it with the event system).
+///
+/// Layout runs in the event system's PreUpdate (so hit tests see this frame's rectangles) and again
+/// before drawing. Drawing happens in `DrawOverlay`, which the drawing layer calls after the scene
+/// with its output buffer bound; headless frames that are not drawn skip it.
+class UiSystem : public Subsystem {
+ public:
+  /// Loads the default font chain; a missing font is an error line and its characters draw as
+  /// boxes.
+  UiSystem();
+  ~UiSystem() override;
+
+  FontSet& fonts() { return _fonts; }
+  GlyphAtlas& atlas() { return _atlas; }
+
+  /// The output size in pixels that canvases fill. The drawing layer sets it every drawn frame
+  /// (DrawOverlay does); headless runs keep the size they were given.
+  void SetScreenSize(glm::ivec2 size);
+  glm::ivec2 screenSize() const { return _screen; }
+
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
+
+  /// One graphic as laid out this frame, in draw order.
+  struct Element {
+    GameObject* object = nullptr;
+    Graphic* graphic = nullptr;
+    UiPlacement placement;
+    std::optional<glm::vec4> clip;  ///< screen x, y, width, height
+  };
+  /// Lays out every canvas now: rectangles, layout groups, clipping and the element list.
+  void Layout();
+  const std::vector<Element>& elements();
+
+  struct RaycastHit {
+    GameObject* object = nullptr;
+    Graphic* graphic = nullptr;
+  };
+  /// Every raycast target under a screen point (pixels from the top-left), top-most first. Targets
+  /// are enabled graphics with `raycastTarget` on active objects, inside every clip above them.
+  std::vector<RaycastHit> RaycastAll(glm::vec2 screen);
+  /// The top-most raycast target's object, or null.
+  GameObject* RaycastTop(glm::vec2 screen);
+
+  /// For the input script's `press PATH`: the screen-pixel centre (top-left origin) of the element
+  /// at an object path in the active scene (then among the persistent objects), if it exists, is
+  /// active and is under a canvas.
+  std::optional<glm::vec2> ElementScreenCenter(std::string_view path);
+
+  /// Builds this frame's geometry (layout included) without drawing; for tools and benchmarks.
+  const UiDrawList& BuildDrawList();
+  /// Lays out and draws every canvas over the bound framebuffer of `outputSize` pixels. GL context
+  /// current. Returns the number of draw calls.
+  int DrawOverlay(glm::ivec2 outputSize);
+  int lastDrawCalls() const { return _drawCalls; }
+
+  /// The element list holds raw pointers valid only within a frame; it is dropped here.
+  void EndFrame() override { _stale = true; }
+  void OnSceneUnloading(Scene&) override { _stale = true; }
+
+ private:
+  struct Frame {
+    UiRect rect;       // own units, relative to the pivot, y up
+    glm::mat3 toScreen{1.0f};
+  };
+  void Visit(Transform& t, const Frame& parent, std::optional<glm::vec4> clip, bool isRoot);
+
+  FontSet _fonts;
+  GlyphAtlas _atlas;
+  UiRenderer _renderer;
+  UiDrawList _list;
+  glm::ivec2 _screen{1280, 720};
+  std::vector<Canvas*> _canvases;  // in the order they were enabled
+  std::vector<Element> _elements;
+  bool _stale = true;
+  int _drawCalls = 0;
+};
+
+}  // namespace engine

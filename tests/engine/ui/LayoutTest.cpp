@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace ui_test {
+namespace {
+
+using engine::RectTransform;
+
+void ExpectBounds(const RectTransform& rt, glm::vec4 expected, const char* what) {
+  const glm::vec4 b = rt.screenBounds();
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(b[i], expected[i], 0.01f) << what << " component " << i;
+}
+
+TEST_F(UiTest, LayoutScalesFromTheReferenceResolutionAtEveryWindowSize) {
+  engine::GameObject* canvas = MakeCanvas();
+  // A 200×100 box in the bottom-right corner, 20 units in from both edges.
+  RectTransform* corner = MakeRect("Corner", canvas, {-20.0f, 20.0f}, {200.0f, 100.0f});
+  corner->anchorMin = corner->anchorMax = corner->pivot = {1.0f, 0.0f};
+  // A bar stretched across the top with 10 units of margin left and right, 60 units tall.
+  RectTransform* bar = MakeRect("Bar", canvas, {0.0f, 0.0f}, {-20.0f, 60.0f});
+  bar->anchorMin = {0.0f, 1.0f};
+  bar->anchorMax = {1.0f, 1.0f};
+  bar->pivot = {0.5f, 1.0f};
+
+  struct Case {
+    glm::ivec2 screen;
+    float scale;  // halfway between width and height matching, on a log scale
+  };
+  const Case cases[] = {{{1920, 1080}, 1.0f}, {{1280, 720}, 2.0f / 3.0f}, {{1000, 1000}, std::sqrt((1000.0f / 1920) * (1000.0f / 1080))}};
+  for (const auto& c : cases) {
+    ui->SetScreenSize(c.screen);
+    ui->Layout();
+    const float s = c.scale;
+    EXPECT_NEAR(canvas->GetComponent<engine::Canvas>()->scaleFactor(), s, 1e-4f);
+    const glm::vec2 w(c.screen);
+    ExpectBounds(*corner, {w.x - 220.0f * s, w.y - 120.0f * s, 200.0f * s, 100.0f * s}, "corner");
+    ExpectBounds(*bar, {10.0f * s, 0.0f, w.x - 20.0f * s, 60.0f * s}, "bar");
+  }
+}
+
+TEST_F(UiTest, TransformScaleAndOffsetApplyAroundThePivot) {
+  engine::GameObject* canvas = MakeCanvas();
+  RectTransform* box = MakeRect("Box", canvas, {0.0f, 0.0f}, {100.0f, 100.0f});
+  box->transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+  box->transform().SetLocalPosition({50.0f, 0.0f, 0.0f});
+  ui->Layout();
+  ExpectBounds(*box, {960.0f + 50.0f - 100.0f, 540.0f - 100.0f, 200.0f, 200.0f}, "scaled box");
+}
+
+TEST_F(UiTest, VerticalLayoutStacksChildrenFromTheTop) {
+  engine::GameObject* canvas = MakeCanvas();
+  RectTransform* list = MakeRect("List", canvas, {0.0f, 0.0f}, {400.0f, 600.0f});
+  auto* group = list->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  group->spacing = 10.0f;
+  group->padding.top = 5.0f;
+  group->padding.left = group->padding.right = 20.0f;
+  std::vector<RectTransform*> rows;
+  for (float h : {80.0f, 80.0f, 100.0f}) rows.push_back(MakeRect("Row", &list->gameObject(), {0, 0}, {50.0f, h}));
+  rows[1]->gameObject().SetActive(false);  // inactive children take no space
+  ui->Layout();
+  ui->Layout();  // children placed in the first pass are laid out from their new values
+  const float top = 540.0f - 300.0f;
+  ExpectBounds(*rows[0], {960.0f - 180.0f, top + 5.0f, 360.0f, 80.0f}, "first row");
+  ExpectBounds(*rows[2], {960.0f - 180.0f, top + 5.0f + 80.0f + 10.0f, 360.0f, 100.0f}, "third row");
+}
+
+TEST_F(UiTest, GridLayoutFillsRowsWithAsManyColumnsAsFit) {
+  engine::GameObject* canvas = MakeCanvas();
+  RectTransform* grid = MakeRect("Grid", canvas, {0.0f, 0.0f}, {340.0f, 400.0f});
+  auto* group = grid->gameObject().AddComponent<engine::GridLayoutGroup>();
+  group->cellSize = {100.0f, 50.0f};
+  group->spacing = {10.0f, 20.0f};
+  std::vector<RectTransform*> cells;
+  for (int i = 0; i < 5; ++i) cells.push_back(MakeRect("Cell", &grid->gameObject(), {0, 0}, {1, 1}));
+  ui->Layout();
+  EXPECT_EQ(group->ColumnsFor(5, 340.0f), 3);  // 3 × 100 + 2 × 10 = 320 fits in 340; 4 would not
+  const glm::vec2 origin(960.0f - 170.0f, 540.0f - 200.0f);
+  ExpectBounds(*cells[0], {origin.x, origin.y, 100.0f, 50.0f}, "cell 0");
+  ExpectBounds(*cells[2], {origin.x + 220.0f, origin.y, 100.0f, 50.0f}, "cell 2");
+  ExpectBounds(*cells[4], {origin.x + 110.0f, origin.y + 70.0f, 100.0f, 50.0f}, "cell 4");
+}
+
+TEST_F(UiTest, PressPathGivesTheCentreOfActiveElementsOnly) {
+  engine::GameObject* canvas = MakeCanvas("Hud");
+  RectTransform* button = MakeRect("Restart", canvas, {100.0f, -50.0f}, {80.0f, 40.0f});
+  const auto centre = ui->ElementScreenCenter("Hud/Restart");
+  ASSERT_TRUE(centre.has_value());
+  EXPECT_NEAR(centre->x, 1060.0f, 0.01f);
+  EXPECT_NEAR(centre->y, 590.0f, 0.01f);
+  EXPECT_FALSE(ui->ElementScreenCenter("Hud/Missing").has_value());
+  button->gameObject().SetActive(false);
+  EXPECT_FALSE(ui->ElementScreenCenter("Hud/Restart").has_value());
+}
+
+}  // namespace
+}  // namespace ui_test
