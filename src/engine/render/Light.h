@@ -13,7 +13,7 @@ class Light : public Component {
   TUMBLE_COMPONENT(Light)
 
   glm::vec3 color{1.0f, 0.96f, 0.88f};  ///< sRGB
-  float intensity = 1.15f;
+  float intensity = 1.0f;
   bool shadows = true;
   float shadowStrength = 0.8f;  ///< 0 no shadow .. 1 black
 

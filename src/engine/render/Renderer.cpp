@@ -110,6 +110,13 @@ float Shadow(vec3 n, float ndl) {
   return mix(1.0, lit, fade);
 }
 
+// Bright sunlit surfaces roll off towards white instead of clipping flat.
+vec3 Shoulder(vec3 x) {
+  const float t = 0.72;
+  vec3 over = max(x - t, 0.0);
+  return min(x, vec3(t)) + (1.0 - t) * (1.0 - exp(-over / (1.0 - t)));
+}
+
 void main() {
   vec4 albedo = uColor * texture(uAlbedo, vUv);
   if (uUnlit == 1) {
@@ -138,6 +145,7 @@ void main() {
              + uLightColor * spec * shadow
              + uAmbientSky * fresnel * 0.18
              + uEmission;
+  color = Shoulder(color);
   if (uFogOn == 1) {
     float f = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     f = f * f * (3.0 - 2.0 * f);

@@ -30,7 +30,7 @@ struct RenderEnvironment {
   glm::vec3 skyBottom{0.62f, 0.68f, 0.74f};  ///< below the horizon
   glm::vec3 ambientSky{0.68f, 0.74f, 0.86f};  ///< light from above on surfaces facing up
   glm::vec3 ambientGround{0.55f, 0.52f, 0.50f};
-  float ambientIntensity = 0.62f;
+  float ambientIntensity = 0.58f;
   bool fog = true;
   float fogStart = 20.0f;  ///< metres from the camera; fog takes the sky's colour
   float fogEnd = 90.0f;
@@ -41,7 +41,7 @@ struct RenderEnvironment {
 struct DirectionalLightData {
   glm::vec3 direction{-0.45f, -0.75f, -0.35f};  ///< where the light travels (normalised on use)
   glm::vec3 color{1.0f, 0.96f, 0.88f};       ///< sRGB
-  float intensity = 1.15f;
+  float intensity = 1.0f;
   bool shadows = true;
   float shadowStrength = 0.8f;  ///< 1 is black shadows, 0 none
 };
