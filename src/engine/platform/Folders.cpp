@@ -25,11 +25,20 @@ std::filesystem::path Default(const char* variable, const char* fallbackBelowHom
   return Home() / fallbackBelowHome / "tumble";
 }
 
+// Made absolute once, so the folders mean the same after a change of working folder and the
+// log shows full paths.
+std::filesystem::path Absolute(const std::filesystem::path& path) {
+  if (path.empty()) return path;
+  std::error_code ignored;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+  return absolute.empty() ? path : absolute.lexically_normal();
+}
+
 }  // namespace
 
 void Folders::Set(const std::filesystem::path& dataDir, const std::filesystem::path& configDir) {
-  g_data = dataDir;
-  g_config = configDir;
+  g_data = Absolute(dataDir);
+  g_config = Absolute(configDir);
 }
 
 std::filesystem::path Folders::Data() {

@@ -11,7 +11,8 @@ namespace engine {
 /// - configuration: `$XDG_CONFIG_HOME/tumble`, else `~/.config/tumble` (the preference store and
 ///   the player's `cipher.json`).
 /// The defaults follow the XDG base directory rules: a relative XDG_* value is ignored. Defaults
-/// are read from the environment when asked, so a change of environment is seen. Neither folder
+/// are read from the environment when asked, so a change of environment is seen. A relative
+/// folder given to Set is made absolute against the working folder at that moment. Neither folder
 /// is created here; the writer creates what it needs.
 class Folders {
  public:

@@ -6,7 +6,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Template.h"
-#include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
 
 namespace game {
 
@@ -21,9 +21,9 @@ struct BallSO {
   std::int32_t costToOpen = 0;
   bool hideBeforeOpen = false;
   /// The menu tile picture.
-  engine::Asset<engine::Texture> sprite;
+  engine::Asset<engine::Sprite> sprite;
   /// The ball's picture in the level's heads-up display.
-  engine::Asset<engine::Texture> spriteBall;
+  engine::Asset<engine::Sprite> spriteBall;
   /// The thrown ball.
   engine::Asset<engine::Template> prefabBall;
 

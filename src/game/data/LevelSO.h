@@ -6,7 +6,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Template.h"
-#include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ struct LevelSO {
   /// The menu leaves the level out until it is opened.
   bool hideBeforeOpen = false;
   /// The level's menu tile picture.
-  engine::Asset<engine::Texture> sprite;
+  engine::Asset<engine::Sprite> sprite;
   /// The level's scenery, built into the game scene.
   engine::Asset<engine::Template> prefabLevel;
 

@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ struct SkinSO {
   float multiply = 1.0f;
   bool hideBeforeOpen = false;
   /// The menu tile picture, also shown in the current-skin image.
-  engine::Asset<engine::Texture> sprite;
+  engine::Asset<engine::Sprite> sprite;
   /// The material that the skin's texture is put on.
   engine::Asset<engine::Material> materialSkin;
   engine::Asset<engine::Texture> textureSkin;

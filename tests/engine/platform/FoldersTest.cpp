@@ -42,6 +42,9 @@ TEST(FoldersTest, SetFoldersWinOverTheEnvironmentUntilCleared) {
   EXPECT_EQ(Folders::Config(), "/given/config");
   Folders::Set({}, {});
   EXPECT_EQ(Folders::Data(), "/x/data/tumble");
+  Folders::Set("relative/data", "");
+  EXPECT_EQ(Folders::Data(), std::filesystem::current_path() / "relative/data");
+  Folders::Set({}, {});
 }
 
 }  // namespace
