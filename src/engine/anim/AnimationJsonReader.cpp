@@ -290,7 +290,7 @@ struct MachineReader {
     list.Array();
     for (std::size_t i = 0; i < list.value.size(); ++i) {
       const Node tr = list.At(i);
-      tr.Object({"from", "to", "conditions", "exitTime", "canTransitionToSelf"});
+      tr.Object({"from", "to", "conditions", "exitTime", "canTransitionToSelf", "duration"});
       AnimatorTransition t;
       const Node from = tr.At("from");
       t.from = from.value == "*" ? AnimatorTransition::kAnyState : StateIndex(from);
@@ -302,6 +302,7 @@ struct MachineReader {
       }
       if (tr.Has("exitTime")) t.exitTime = tr.At("exitTime").NonNegative();
       if (tr.Has("canTransitionToSelf")) t.canTransitionToSelf = tr.At("canTransitionToSelf").Bool();
+      if (tr.Has("duration")) t.duration = tr.At("duration").NonNegative();
       if (t.conditions.empty() && !t.exitTime)
         tr.Fail("a transition needs a condition or an exit time, or it is taken at once in every frame");
       s.transitions.push_back(std::move(t));

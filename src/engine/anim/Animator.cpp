@@ -152,51 +152,82 @@ void Animator::BindClip(const AnimationClip& clip) {
   _bindings.push_back(std::move(bound));
 }
 
-void Animator::ApplyPose() {
-  const AnimatorState& state = _playback->state();
-  if (!state.clip) return;
-  const AnimationClip& clip = *state.clip;
-  const ClipBinding* bound = nullptr;
-  for (const auto& b : _bindings) {
-    if (b.clip == &clip) bound = &b;
+namespace {
+
+// The value a track's sample puts on its target: itself, or for additive clips, the rest pose moved
+// by it.
+AnimValue Resolve(TrackProperty property, const AnimValue& sample, const AnimValue& rest, bool additive) {
+  if (!additive) return sample;
+  switch (property) {
+    case TrackProperty::LocalPosition: return std::get<glm::vec3>(rest) + std::get<glm::vec3>(sample);
+    // Additive rotations turn the part about its own rest axes.
+    case TrackProperty::LocalRotation: return glm::normalize(std::get<glm::quat>(rest) * std::get<glm::quat>(sample));
+    case TrackProperty::LocalScale: return std::get<glm::vec3>(rest) * std::get<glm::vec3>(sample);
+    case TrackProperty::Active: return sample;
+    case TrackProperty::Float: return std::get<float>(rest) + std::get<float>(sample);
   }
-  if (!bound) return;
+  return sample;
+}
+
+// `to` weighted by `w` against `from`. A flag takes the new state's value at once.
+AnimValue Blend(const AnimValue& from, const AnimValue& to, float w) {
+  switch (to.index()) {
+    case 0: return std::get<float>(from) + (std::get<float>(to) - std::get<float>(from)) * w;
+    case 1: return std::get<glm::vec3>(from) + (std::get<glm::vec3>(to) - std::get<glm::vec3>(from)) * w;
+    case 2: return glm::normalize(glm::slerp(std::get<glm::quat>(from), std::get<glm::quat>(to), w));
+    default: return to;
+  }
+}
+
+}  // namespace
+
+const Animator::ClipBinding* Animator::FindBinding(const AnimationClip* clip) const {
+  if (!clip) return nullptr;
+  for (const auto& b : _bindings)
+    if (b.clip == clip) return &b;
+  return nullptr;
+}
+
+void Animator::ApplyPose() {
+  const ClipBinding* current = FindBinding(_playback->state().clip.get());
+  if (!current) return;
   const float time = _playback->clipTime();
-  const bool additive = clip.additive();
-  for (const Binding& b : bound->tracks) {
-    GameObject* object = b.object.get();
-    if (!object) continue;
-    const AnimValue value = b.track->Sample(time);
-    Transform& t = object->transform();
-    switch (b.track->target().property) {
-      case TrackProperty::LocalPosition: {
-        const glm::vec3 v = std::get<glm::vec3>(value);
-        t.SetLocalPosition(additive ? std::get<glm::vec3>(b.rest) + v : v);
-        break;
-      }
-      case TrackProperty::LocalRotation: {
-        // Additive rotations turn the part about its own rest axes.
-        const glm::quat q = std::get<glm::quat>(value);
-        t.SetLocalRotation(additive ? glm::normalize(std::get<glm::quat>(b.rest) * q) : q);
-        break;
-      }
-      case TrackProperty::LocalScale: {
-        const glm::vec3 v = std::get<glm::vec3>(value);
-        t.SetLocalScale(additive ? std::get<glm::vec3>(b.rest) * v : v);
-        break;
-      }
-      case TrackProperty::Active: {
-        const bool on = std::get<bool>(value);
-        if (object->activeSelf() != on) object->SetActive(on);
-        break;
-      }
-      case TrackProperty::Float: {
-        if (!b.component) continue;
-        const float f = std::get<float>(value);
-        *b.value = additive ? std::get<float>(b.rest) + f : f;
+  const AnimatorState* fadingFrom = _playback->fadingFrom();
+  const ClipBinding* previous = fadingFrom ? FindBinding(fadingFrom->clip.get()) : nullptr;
+  const float weight = _playback->fadeWeight();
+  const float previousTime = _playback->fadingFromClipTime();
+  for (const Binding& b : current->tracks) {
+    const TrackProperty property = b.track->target().property;
+    AnimValue value = Resolve(property, b.track->Sample(time), b.rest, current->clip->additive());
+    if (previous) {
+      // Targets the state being left also drives blend from its pose; others take the new one.
+      for (const Binding& p : previous->tracks) {
+        if (p.object != b.object || p.track->target().property != property || p.value != b.value) continue;
+        const AnimValue old = Resolve(property, p.track->Sample(previousTime), p.rest, previous->clip->additive());
+        value = Blend(old, value, weight);
         break;
       }
     }
+    Write(b, value);
+  }
+}
+
+void Animator::Write(const Binding& b, const AnimValue& value) {
+  GameObject* object = b.object.get();
+  if (!object) return;
+  Transform& t = object->transform();
+  switch (b.track->target().property) {
+    case TrackProperty::LocalPosition: t.SetLocalPosition(std::get<glm::vec3>(value)); return;
+    case TrackProperty::LocalRotation: t.SetLocalRotation(std::get<glm::quat>(value)); return;
+    case TrackProperty::LocalScale: t.SetLocalScale(std::get<glm::vec3>(value)); return;
+    case TrackProperty::Active: {
+      const bool on = std::get<bool>(value);
+      if (object->activeSelf() != on) object->SetActive(on);
+      return;
+    }
+    case TrackProperty::Float:
+      if (b.component) *b.value = std::get<float>(value);
+      return;
   }
 }
 

@@ -83,7 +83,9 @@ class Animator : public Component {
   StateMachinePlayback* Playback() const;
   void BindAll();
   void BindClip(const AnimationClip& clip);
+  const ClipBinding* FindBinding(const AnimationClip* clip) const;
   void ApplyPose();
+  void Write(const Binding& binding, const AnimValue& value);
   void CallEvents();
   std::string Describe() const;
   void WarnUnknown(const char* kind, std::string_view name) const;

@@ -29,7 +29,8 @@ struct TransitionCondition {
 /// A move to state `to` when every condition holds and, if `exitTime` is given, once the state
 /// has played that many lengths of its clip (1: its end). `from` is a state index, or kAnyState:
 /// then it is tested in every state, before that state's own transitions, and never leads back
-/// into the state already playing unless `canTransitionToSelf` (which then restarts it).
+/// into the state already playing unless `canTransitionToSelf` (which then restarts it). With a
+/// `duration` (seconds) the pose cross-fades from the state left to the new one over that time.
 struct AnimatorTransition {
   static constexpr int kAnyState = -1;
   int from = kAnyState;
@@ -37,6 +38,7 @@ struct AnimatorTransition {
   std::vector<TransitionCondition> conditions;
   std::optional<float> exitTime;
   bool canTransitionToSelf = false;
+  float duration = 0.0f;
 };
 
 /// A named state playing a clip (none: it holds the pose) at `speed` times clip time.

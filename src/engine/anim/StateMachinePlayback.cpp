@@ -1,5 +1,6 @@
 #include "engine/anim/StateMachinePlayback.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace engine {
@@ -59,10 +60,28 @@ bool StateMachinePlayback::IsTriggerSet(std::string_view name) const {
   return index >= 0 && _values[static_cast<std::size_t>(index)];
 }
 
-void StateMachinePlayback::Enter(int state) {
+void StateMachinePlayback::Enter(int state, float fadeDuration) {
+  // A fade that starts during another fades from the state playing; the older one drops out.
+  _fadeFrom = fadeDuration > 0.0f ? _state : -1;
+  _fadeFromTime = _time;
+  _fadeDuration = fadeDuration;
+  _fadeElapsed = 0.0f;
   _state = state;
   _time = 0.0;
   _fresh = true;
+}
+
+const AnimatorState* StateMachinePlayback::fadingFrom() const {
+  return _fadeFrom < 0 ? nullptr : &_machine->states()[static_cast<std::size_t>(_fadeFrom)];
+}
+
+float StateMachinePlayback::fadingFromClipTime() const {
+  const AnimatorState* from = fadingFrom();
+  return from && from->clip ? from->clip->LocalTime(_fadeFromTime) : 0.0f;
+}
+
+float StateMachinePlayback::fadeWeight() const {
+  return _fadeFrom < 0 ? 1.0f : std::min(1.0f, _fadeElapsed / _fadeDuration);
 }
 
 double StateMachinePlayback::normalizedTime() const {
@@ -96,7 +115,7 @@ bool StateMachinePlayback::TryTransition() {
       const auto i = static_cast<std::size_t>(c.parameter);
       if (_machine->parameters()[i].type == ParameterType::Trigger) _values[i] = false;
     }
-    Enter(t->to);
+    Enter(t->to, t->duration);
     return true;
   }
   return false;
@@ -105,7 +124,14 @@ bool StateMachinePlayback::TryTransition() {
 bool StateMachinePlayback::Advance(float dt, std::vector<std::string>& firedOperations) {
   TryTransition();
   const double from = _time;
-  if (dt > 0.0f) _time += static_cast<double>(dt) * state().speed;
+  if (dt > 0.0f) {
+    _time += static_cast<double>(dt) * state().speed;
+    if (const AnimatorState* fading = fadingFrom()) {
+      _fadeFromTime += static_cast<double>(dt) * fading->speed;
+      _fadeElapsed += dt;
+      if (_fadeElapsed >= _fadeDuration) _fadeFrom = -1;
+    }
+  }
   bool complete = true;
   if (const auto& clip = state().clip) {
     _eventScratch.clear();

@@ -51,8 +51,15 @@ class StateMachinePlayback {
   /// Where in its clip the state's pose is sampled.
   float clipTime() const;
 
+  /// During a cross-fade: the state being left (it goes on playing, without events, until the
+  /// fade ends), where its clip is sampled, and how far the fade has come (0: all the old state,
+  /// 1: all the new). Null / 1 when not fading.
+  const AnimatorState* fadingFrom() const;
+  float fadingFromClipTime() const;
+  float fadeWeight() const;
+
  private:
-  void Enter(int state);
+  void Enter(int state, float fadeDuration = 0.0f);
   bool TryTransition();
   bool ConditionsHold(const AnimatorTransition& t) const;
   int FindParameter(std::string_view name, ParameterType type) const;
@@ -63,6 +70,10 @@ class StateMachinePlayback {
   int _state = 0;
   double _time = 0.0;
   bool _fresh = true;  // no step taken since the state was entered: events at 0 are still due
+  int _fadeFrom = -1;  // the state being faded out, or -1
+  double _fadeFromTime = 0.0;
+  float _fadeDuration = 0.0f;
+  float _fadeElapsed = 0.0f;
 };
 
 }  // namespace engine

@@ -204,6 +204,35 @@ TEST_F(AnimatorTest, AnOperationNoComponentTakesIsReportedOnce) {
                                       "\"Flash\" that an event of state \"Blink\" calls"}));
 }
 
+constexpr const char* kFade = R"({
+  "parameters": [ {"name": "Go", "type": "trigger"} ],
+  "states": [
+    {"name": "Small", "clip": {"length": 1, "loop": true, "tracks": [
+       {"path": "Part", "property": "localScale", "keys": [{"time": 0, "value": [1, 1, 1]}]},
+       {"path": "Part", "property": "localRotation", "keys": [{"time": 0, "value": [0, 0, 0]}]}]}},
+    {"name": "Big", "clip": {"length": 1, "loop": true, "tracks": [
+       {"path": "Part", "property": "localScale", "keys": [{"time": 0, "value": [3, 3, 3]}]},
+       {"path": "Part", "property": "localPosition", "keys": [{"time": 0, "value": [0, 5, 0]}]}]}}
+  ],
+  "transitions": [ {"from": "Small", "to": "Big", "conditions": [{"parameter": "Go"}], "duration": 0.5} ]
+})";
+
+TEST_F(AnimatorTest, ATransitionWithADurationCrossFadesThePose) {
+  GameObject* root = scene().CreateObject("Root");
+  GameObject* part = scene().CreateObject("Part", &root->transform());
+  Animator* fading = AddAnimator(root, MachineFromText("anim/fade", kFade));
+  Step();
+  fading->SetTrigger("Go");
+  Step(15);  // a quarter second into the half-second fade
+  EXPECT_TRUE(fading->IsInState("Big"));
+  EXPECT_NEAR(part->transform().localScale().x, 2.0f, 1e-3f) << "halfway between the two clips' scales";
+  EXPECT_FLOAT_EQ(part->transform().localPosition().y, 5.0f) << "what only the new clip drives is set at once";
+  Step(15);
+  EXPECT_FLOAT_EQ(part->transform().localScale().x, 3.0f);
+  Step(15);
+  EXPECT_FLOAT_EQ(part->transform().localScale().x, 3.0f) << "the fade has ended";
+}
+
 TEST_F(AnimatorTest, TemplatesNameAnimatorsAndTheirStateMachines) {
   const nlohmann::json json = nlohmann::json::parse(R"({
     "name": "Heart",
