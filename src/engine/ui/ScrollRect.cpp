@@ -107,7 +107,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
   if (!content || !view || !view->laidOut()) return;
   _dragging = true;
   _velocity = glm::vec2(0.0f);
-  _dragStartPointer = view->ScreenToLocal(data.position);
+  // From where the press was: the threshold's worth of movement before the drag began counts too.
+  _dragStartPointer = view->ScreenToLocal(data.pressPosition);
   _lastPointer = _dragStartPointer;
   _dragStartContent = content->anchoredPosition;
 }
