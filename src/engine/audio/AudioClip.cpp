@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -208,11 +207,15 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::Decode(std::span<const std::
 }
 
 Result<std::shared_ptr<const AudioClip>> AudioClip::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return Error{path.string() + ": cannot open"};
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return Error{path.string() + ": read failed"};
+  const std::streamoff size = in.tellg();
+  if (size < 0) return Error{path.string() + ": cannot tell its size"};
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    return Error{path.string() + ": read failed"};
+  }
   return Decode(bytes, path.string());
 }
 
