@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,14 @@ class OperationRecorder : public engine::Component {
   std::vector<std::string> handles;
   std::vector<std::string> calls;
   std::string disableOn;  // this operation also switches the object's animator off
+  std::function<void(const std::string&)> react;  // runs after each call is written down
 
   bool InvokeOperation(std::string_view operation) override {
     for (const auto& h : handles) {
       if (h != operation) continue;
       calls.emplace_back(operation);
       if (operation == disableOn) GetComponent<engine::Animator>()->SetEnabled(false);
+      if (react) react(h);
       return true;
     }
     return false;

@@ -210,5 +210,51 @@ TEST_F(AnimTest, TheLoadingScreenCallsItsThreeOperationsInOrder) {
   EXPECT_FALSE(screen->activeSelf());
 }
 
+TEST_F(AnimTest, TheAchievementPopUpPlaysOncePerOpenAndCallsEndAnimation) {
+  GameObject* popup = scene().CreateObject("Popup");
+  auto* recorder = popup->AddComponent<OperationRecorder>();
+  recorder->handles = {"EndAnimation"};
+  Animator* animator = AddAnimator(popup, LoadMachine("anim/achievement_popup"));
+  // Two achievements queued: the end of the first plays the second at once, as the pop-up does.
+  int queued = 2;
+  recorder->react = [&](const std::string&) {
+    if (--queued > 0) animator->SetTrigger("Open");
+  };
+  Step();
+  EXPECT_FLOAT_EQ(popup->transform().localScale().x, 0.0f) << "hidden until opened";
+  animator->SetTrigger("Open");
+  Step(60);
+  EXPECT_TRUE(animator->IsInState("Show"));
+  EXPECT_FLOAT_EQ(popup->transform().localScale().x, 1.0f);
+  Step(60 * 10);
+  EXPECT_EQ(recorder->calls.size(), 2u);
+  EXPECT_TRUE(animator->IsInState("Hidden"));
+}
+
+TEST_F(AnimTest, TheAchievementBoardOpensAndClosesWithItsBoolean) {
+  GameObject* board = scene().CreateObject("Board");
+  auto* recorder = board->AddComponent<OperationRecorder>();
+  recorder->handles = {"CloseBoardAction"};
+  Animator* animator = AddAnimator(board, LoadMachine("anim/achievement_board"));
+  Step();
+  animator->SetBool("Open", true);
+  Step(30);
+  EXPECT_TRUE(animator->IsInState("Shown"));
+  EXPECT_FLOAT_EQ(board->transform().localScale().x, 1.0f);
+
+  animator->SetBool("Open", false);
+  Step(6);
+  animator->SetBool("Open", true);  // opened again while closing: the lists stay
+  Step(30);
+  EXPECT_TRUE(animator->IsInState("Shown"));
+  EXPECT_TRUE(recorder->calls.empty());
+
+  animator->SetBool("Open", false);
+  Step(30);
+  EXPECT_TRUE(animator->IsInState("Closed"));
+  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"CloseBoardAction"}));
+  EXPECT_FLOAT_EQ(board->transform().localScale().x, 0.0f);
+}
+
 }  // namespace
 }  // namespace anim_testing
