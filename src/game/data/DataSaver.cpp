@@ -4,6 +4,8 @@
 #include <cassert>
 #include <system_error>
 
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/FileIo.h"
@@ -52,6 +54,8 @@ void FailedRead(const std::filesystem::path& file, const engine::Failure& failur
   Log::Warning("Error: " + failure.Describe());
 }
 
+constexpr const char* kShippedCipherAsset = "settings/cipher";
+
 const engine::Failure kNoCipher{"CipherError", "no usable cipher settings"};
 
 }  // namespace
@@ -76,7 +80,13 @@ std::string DataSaver::LoggedPath(const std::filesystem::path& path) {
 
 std::filesystem::path DataSaver::ShippedCipherFile() {
   if (!g_cipher.shippedFile.empty()) return g_cipher.shippedFile;
-  return std::filesystem::path(TUMBLE_SOURCE_ASSET_DIR) / "settings" / CipherSettings::kFileName;
+  // Found like any asset, so an installed game with its own asset folders brings its own pair.
+  const std::vector<std::string> extensions{".json"};
+  const std::optional<std::filesystem::path> found =
+      engine::Engine::TryGet() ? engine::Engine::TryGet()->assets().Resolve(kShippedCipherAsset, extensions)
+                               : engine::Assets().Resolve(kShippedCipherAsset, extensions);
+  return found.value_or(std::filesystem::path(TUMBLE_SOURCE_ASSET_DIR) / "settings" /
+                        CipherSettings::kFileName);
 }
 
 void DataSaver::SetShippedCipherFile(std::filesystem::path file) {

@@ -54,8 +54,8 @@ class DataSaver {
   /// Uses these settings from now on instead of the settings files (tests, tools). None goes back
   /// to the files. The pair must have 32 and 16 characters.
   static void SetCipher(std::optional<CipherSettings> settings);
-  /// The settings file shipped with the game's assets: "settings/cipher.json" in the source asset
-  /// folder unless another file was set (an empty path restores that).
+  /// The settings file shipped with the game's assets: the asset "settings/cipher" (found under the
+  /// running engine's asset folders) unless another file was set (an empty path restores that).
   static std::filesystem::path ShippedCipherFile();
   static void SetShippedCipherFile(std::filesystem::path file);
 
