@@ -1,0 +1,72 @@
+#include "game/gameplay/GameplaySetup.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/BallLogic.h"
+#include "game/gameplay/BodyHitSystem.h"
+#include "game/gameplay/BodyPartsLogic.h"
+#include "game/gameplay/FollowerCamera.h"
+#include "game/gameplay/LevelBuilder.h"
+#include "game/gameplay/PlayerLogic.h"
+#include "game/gameplay/PlayerSpawnManager.h"
+#include "game/gameplay/ShootLogic.h"
+#include "game/gameplay/SoundBall.h"
+#include "game/gameplay/Trampoline.h"
+
+namespace game {
+
+void RegisterGameplayComponents(engine::ComponentRegistry& registry) {
+  registry.Register<BodyHitSystem>();
+  registry.Register<BodyPartsLogic>();
+  registry.Register<PlayerLogic>();
+  registry.Register<PlayerSpawnManager>();
+  registry.Register<BallLogic>();
+  registry.Register<SoundBall>();
+  registry.Register<ShootLogic>();
+  registry.Register<FollowerCamera>();
+  registry.Register<LevelBuilder>();
+  registry.Register<Trampoline>();
+}
+
+namespace {
+
+/// The figure in play: the newest one that is not on its way out.
+PlayerLogic* CurrentFigure(engine::Engine& engine) {
+  PlayerLogic* newest = nullptr;
+  for (PlayerLogic* p : engine.scenes().active().FindObjectsOfType<PlayerLogic>()) {
+    if (!p->gameObject().destroying()) newest = p;
+  }
+  return newest;
+}
+
+}  // namespace
+
+void AddGameplayStateKeys(engine::Engine& engine) {
+  engine.AddStateKey("levelScore", [] {
+    const BodyHitSystem* hits = BodyHitSystem::Instance();
+    return hits ? nlohmann::json(hits->CurrentScore()) : nlohmann::json();
+  });
+  engine.AddStateKey("scoreText", [] {
+    const BodyHitSystem* hits = BodyHitSystem::Instance();
+    return hits && hits->textScore ? nlohmann::json(hits->textScore->text) : nlohmann::json();
+  });
+  engine.AddStateKey("health", [] {
+    const BodyHitSystem* hits = BodyHitSystem::Instance();
+    return hits ? nlohmann::json(hits->CurrentHealth()) : nlohmann::json();
+  });
+  engine.AddStateKey("ballsLeft", [] {
+    const ShootLogic* shoot = ShootLogic::Instance();
+    return shoot ? nlohmann::json(shoot->CurrentNumberBalls()) : nlohmann::json();
+  });
+  engine.AddStateKey("figureReleased", [&engine] {
+    const PlayerLogic* figure = CurrentFigure(engine);
+    return figure ? nlohmann::json(figure->isHit()) : nlohmann::json();
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "game/gameplay/SoundBall.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+
+namespace game {
+
+void SoundBall::Reflect(engine::Fields& f) { f("audioSource", audioSource)("clip", clip)("delayBetweenPlay", delayBetweenPlay); }
+
+void SoundBall::Awake() {
+  if (audioSource) _defaultVolume = audioSource->volume;
+}
+
+void SoundBall::TryPlay() {
+  engine::Engine& e = engine::Engine::Get();
+  const double now = e.time().time();
+  if (!(_nextTimePlay < now) || !audioSource) return;
+  audioSource->volume = e.random().Range(0.8f, 1.2f) * _defaultVolume;
+  if (clip) audioSource->PlayOneShot(clip);
+  _nextTimePlay = now + delayBetweenPlay;
+}
+
+}  // namespace game
