@@ -33,6 +33,17 @@ AudioEngine* AudioSource::Audio() const {
   return system ? system->audio() : nullptr;
 }
 
+AudioEngine* AudioSource::AudioToPlay() {
+  AudioEngine* audio = Audio();
+  if (!audio) return nullptr;
+  if (isActiveAndEnabled()) return audio;
+  if (!_warnedDisabled) {
+    _warnedDisabled = true;
+    Log::Warning("Audio source on " + gameObject().name() + " is disabled and plays nothing");
+  }
+  return nullptr;
+}
+
 AudioMixer::GroupId AudioSource::Group(AudioEngine& audio) {
   if (outputGroup.empty()) return audio.mixer().master();
   if (auto group = audio.mixer().FindGroup(outputGroup)) return *group;
@@ -45,7 +56,7 @@ AudioMixer::GroupId AudioSource::Group(AudioEngine& audio) {
 }
 
 void AudioSource::Play() {
-  AudioEngine* audio = Audio();
+  AudioEngine* audio = AudioToPlay();
   if (!audio) return;
   audio->Stop(_voice);
   _voice = {};
@@ -68,8 +79,9 @@ void AudioSource::PlayOneShot(const Asset<AudioClip>& sound, float volumeScale) 
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> sound, float volumeScale) {
-  AudioEngine* audio = Audio();
-  if (!audio || !sound) return;
+  if (!sound) return;
+  AudioEngine* audio = AudioToPlay();
+  if (!audio) return;
   // Finished one-shots leave the list here as well as at the end of the frame, so a burst of calls
   // within one frame cannot grow it past the voices that exist.
   std::erase_if(_oneShots, [audio](const OneShot& s) { return !audio->IsPlaying(s.voice); });
@@ -90,6 +102,12 @@ bool AudioSource::isPlaying() const {
 float AudioSource::time() const {
   AudioEngine* audio = Audio();
   return audio ? audio->PlaybackPosition(_voice) : 0.0f;
+}
+
+AudioSource::~AudioSource() {
+  // OnDisable normally unregisters; this covers a source freed without its callbacks.
+  if (!_registered) return;
+  if (AudioSystem* system = System()) system->Remove(*this);
 }
 
 void AudioSource::OnEnable() {

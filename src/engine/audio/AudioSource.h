@@ -22,6 +22,9 @@ class AudioSystem;
 /// likewise. One-shots take the pitch at the moment they start and follow `volume` (times their
 /// own scale) afterwards. Disabling or destroying the source stops everything it plays.
 ///
+/// A source that is disabled or on an inactive object plays nothing (one warning per source): its
+/// sound could never be stopped by disabling it.
+///
 /// Without an AudioSystem (or without a sound device) every operation does nothing and
 /// isPlaying() is false.
 class AudioSource : public Component {
@@ -50,6 +53,7 @@ class AudioSource : public Component {
   /// Seconds into `clip`; 0 when it does not play.
   float time() const;
 
+  ~AudioSource() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -63,11 +67,14 @@ class AudioSource : public Component {
   };
   AudioEngine* Audio() const;
   AudioMixer::GroupId Group(AudioEngine& audio);
+  /// The engine to play on, or null (with the warning) while this source may not play.
+  AudioEngine* AudioToPlay();
 
   VoiceId _voice;
   std::vector<OneShot> _oneShots;
   bool _registered = false;
   std::string _warnedGroup;
+  bool _warnedDisabled = false;
 };
 
 }  // namespace engine

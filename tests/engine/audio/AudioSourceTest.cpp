@@ -163,6 +163,22 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingASourceStopsWhatItPlays) {
   EXPECT_EQ(Sounding(mix, 6 * kBlock, 10 * kBlock), 0u);
 }
 
+TEST_F(AudioSourceTest, ADisabledSourcePlaysNothingWithOneWarning) {
+  LogCapture log;
+  AudioSource* source = Source();
+  source->clip = {"level", std::const_pointer_cast<AudioClip>(Level(0.1))};
+  source->SetEnabled(false);
+  source->Play();
+  source->PlayOneShot(Level(0.1));
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(system->audio()->activeVoices(), 0);
+  EXPECT_EQ(log.Texts(LogLevel::Warning),
+            std::vector<std::string>{"Audio source on Speaker is disabled and plays nothing"});
+  source->SetEnabled(true);
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+}
+
 TEST_F(AudioSourceTest, PlayOnAwakePlaysEachTimeTheSourceIsEnabled) {
   GameObject* object = scene().CreateObjectInactive("Speaker");
   auto* source = object->AddComponent<AudioSource>();
