@@ -138,8 +138,9 @@ void Animator::BindClip(const AnimationClip& clip) {
         }
         if (!b.value) {
           Log::Warning(Describe() + ": clip " + clip.name() + " animates " + target.componentType + "." +
-                       target.propertyName + " on \"" + t->Path() + "\", which " +
-                       (b.component ? "that component does not offer" : "has no such component") +
+                       target.propertyName + " on \"" + t->Path() + "\", but " +
+                       (b.component ? "its " + target.componentType + " has no such property"
+                                    : "it has no " + target.componentType) +
                        "; that track is skipped");
           continue;
         }

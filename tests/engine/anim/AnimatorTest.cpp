@@ -170,7 +170,8 @@ constexpr const char* kSway = R"({
                                                           {"time": 2, "value": [0, 0, 0]}]},
     {"path": "Arm", "property": "localPosition", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 1, 0]},
                                                           {"time": 2, "value": [0, 0, 0]}]},
-    {"path": "Missing/Part", "property": "localScale", "keys": [{"time": 0, "value": [2, 2, 2]}]}
+    {"path": "Missing/Part", "property": "localScale", "keys": [{"time": 0, "value": [2, 2, 2]}]},
+    {"path": "Arm", "property": "Image.color.a", "keys": [{"time": 0, "value": 0}]}
   ]}} ]
 })";
 
@@ -190,7 +191,9 @@ TEST_F(AnimatorTest, AnAdditiveClipMovesAPartAboutItsRestPose) {
   EXPECT_NEAR(std::fabs(glm::dot(arm->transform().localRotation(), rest)), 1.0f, 1e-5f) << "back at rest";
   EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
             (std::vector<std::string>{"Animator on Body (anim/sway): clip anim/sway#Sway animates \"Missing/Part\", "
-                                      "which is not below the animated object; that track is skipped"}));
+                                      "which is not below the animated object; that track is skipped",
+                                      "Animator on Body (anim/sway): clip anim/sway#Sway animates Image.color.a on "
+                                      "\"Body/Arm\", but it has no Image; that track is skipped"}));
   EXPECT_TRUE(sway->IsInState("Sway"));
 }
 
