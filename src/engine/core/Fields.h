@@ -267,8 +267,9 @@ struct FieldTraits<std::vector<T>> {
     if (!FieldTraits<T>::kOps.remap) return;
     for (T& item : *static_cast<std::vector<T>*>(v)) FieldTraits<T>::kOps.remap(&item, map);
   }
-  static constexpr FieldOps kOps{"list", &Read, &detail::CopyAssign<std::vector<T>>,
-                                 FieldTraits<T>::kOps.remap ? &Remap : nullptr};
+  // Remap is always listed: whether T holds refs is asked at run time, which also works for lists
+  // of reflected structs whose own table is not a constant yet at this point.
+  static constexpr FieldOps kOps{"list", &Read, &detail::CopyAssign<std::vector<T>>, &Remap};
 };
 
 /// `{"$ref": "Child/Grandchild"}`: an object of the same tree (a component: the first of type T on
