@@ -28,6 +28,18 @@ float* AudioSource::FindFloatProperty(std::string_view name) {
   return nullptr;
 }
 
+bool AudioSource::InvokeOperation(std::string_view name) {
+  if (name == "Play") {
+    Play();
+    return true;
+  }
+  if (name == "Stop") {
+    Stop();
+    return true;
+  }
+  return false;
+}
+
 AudioEngine* AudioSource::Audio() const {
   AudioSystem* system = System();
   return system ? system->audio() : nullptr;

@@ -39,7 +39,10 @@ class AudioSource : public Component {
   std::string outputGroup = "Sound";
 
   void Reflect(Fields& f) override;
+  /// Animation clips drive "volume" and "pitch".
   float* FindFloatProperty(std::string_view name) override;
+  /// Animation events may call "Play" and "Stop".
+  bool InvokeOperation(std::string_view name) override;
 
   /// Starts `clip` from its beginning (restarting it if it plays); one-shots go on.
   void Play();

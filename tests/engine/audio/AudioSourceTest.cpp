@@ -231,6 +231,14 @@ TEST_F(AudioSourceTest, ATemplateNamesItsClipAndSettingsInJson) {
   EXPECT_TRUE(source->isPlaying());  // looping, from its awakening
   Step(30);
   EXPECT_TRUE(source->isPlaying());
+  // Animation clips reach the source by name.
+  ASSERT_NE(source->FindFloatProperty("volume"), nullptr);
+  EXPECT_EQ(*source->FindFloatProperty("volume"), 0.5f);
+  EXPECT_TRUE(source->InvokeOperation("Stop"));
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(source->InvokeOperation("Play"));
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_FALSE(source->InvokeOperation("Pause"));
 }
 
 TEST_F(AudioSourceTest, AMissingSoundIsAnErrorThatNamesIt) {
