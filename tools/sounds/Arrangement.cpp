@@ -56,8 +56,11 @@ int Arrangement::AddBus(const BusSettings& settings) {
 
 void Arrangement::Note(int bus, Instrument instrument, float beat, float beats, float midi,
                        float velocity) {
-  AddNote(_buses.at(static_cast<std::size_t>(bus)).samples, instrument, beat * BeatSeconds(),
-          beats * BeatSeconds(), midi, velocity, _rng);
+  // A player is never exact: a few milliseconds late and a little softer or harder each time.
+  const float late = 0.004f * _rng.Unit();
+  const float touch = 1.0f + 0.08f * _rng.Bipolar();
+  AddNote(_buses.at(static_cast<std::size_t>(bus)).samples, instrument, beat * BeatSeconds() + late,
+          beats * BeatSeconds(), midi, velocity * touch, _rng);
 }
 
 void Arrangement::Chord(int bus, Instrument instrument, float beat, float beats,
@@ -70,8 +73,8 @@ void Arrangement::Chord(int bus, Instrument instrument, float beat, float beats,
 }
 
 void Arrangement::Hit(int bus, Drum drum, float beat, float velocity) {
-  AddDrum(_buses.at(static_cast<std::size_t>(bus)).samples, drum, beat * BeatSeconds(), velocity,
-          _rng);
+  AddDrum(_buses.at(static_cast<std::size_t>(bus)).samples, drum, beat * BeatSeconds(),
+          velocity * (1.0f + 0.06f * _rng.Bipolar()), _rng);
 }
 
 float Arrangement::Melody(int bus, Instrument instrument, float beat, std::string_view line,
