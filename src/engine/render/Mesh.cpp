@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -52,11 +53,7 @@ void Mesh::Bind() {
 
 void Mesh::Draw(int instances) const {
   const auto count = static_cast<GLsizei>(_data.indices.size());
-  if (instances > 1) {
-    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instances);
-    return;
-  }
-  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, std::max(instances, 1));
 }
 
 std::shared_ptr<Mesh> Mesh::Primitive(const std::string& name) {

@@ -22,7 +22,8 @@ class Mesh {
 
   /// Render thread, context current: binds the vertex array, uploading first when needed.
   void Bind();
-  /// Draws the bound mesh (`Bind` first), `instances` times when above 1.
+  /// Draws the bound mesh (`Bind` first) `instances` times; the renderer's per-instance attributes
+  /// (locations 4 and up) must be set on the bound vertex array.
   void Draw(int instances = 1) const;
 
   /// Shared unit shapes by name: "box", "sphere", "capsule", "cylinder", "plane", "cone" (the

@@ -48,17 +48,17 @@ constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 4) in mat4 iModel;         // per instance: 4 .. 7
+layout(location = 8) in mat3 iNormalMatrix;  // per instance: 8 .. 10
 uniform mat4 uViewProj;
 uniform vec2 uTiling;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = normalize(uNormalMatrix * aNormal);
+  vNormal = normalize(iNormalMatrix * aNormal);
   vUv = vec2(aUv.x, 1.0 - aUv.y) * uTiling;
   gl_Position = uViewProj * world;
 }
@@ -158,8 +158,8 @@ void main() {
 constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightViewProj;
-uniform mat4 uModel;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+layout(location = 4) in mat4 iModel;
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPosition, 1.0); }
 )";
 
 constexpr const char* kDepthFragment = R"(#version 330 core
@@ -261,6 +261,46 @@ bool Visible(const std::array<Plane, 6>& planes, glm::vec4 sphere) {
   return true;
 }
 
+/// Per-instance data of one drawn mesh: its world matrix and the matrix for its normals.
+struct Instance {
+  glm::mat4 model;
+  glm::mat3 normal;
+};
+
+/// Items that share a mesh and a material are drawn with one instanced call.
+struct Batch {
+  Mesh* mesh;
+  const Material* material;
+  std::size_t first;
+  int count;
+};
+
+/// Groups `items` (kept in their order when `keepOrder`, as blended surfaces need) into batches
+/// and fills `instances` in batch order.
+std::vector<Batch> MakeBatches(const std::vector<const DrawItem*>& items, bool byMaterial, bool keepOrder,
+                               std::vector<Instance>& instances) {
+  std::vector<const DrawItem*> order = items;
+  if (!keepOrder) {
+    std::stable_sort(order.begin(), order.end(), [byMaterial](const DrawItem* a, const DrawItem* b) {
+      if (byMaterial && a->material != b->material) return std::less<>()(a->material, b->material);
+      return std::less<>()(a->mesh, b->mesh);
+    });
+  }
+  std::vector<Batch> batches;
+  instances.clear();
+  for (const DrawItem* item : order) {
+    const bool joins = !batches.empty() && batches.back().mesh == item->mesh &&
+                       (!byMaterial || batches.back().material == item->material);
+    if (joins) {
+      ++batches.back().count;
+    } else {
+      batches.push_back({item->mesh, item->material, instances.size(), 1});
+    }
+    instances.push_back({item->model, glm::inverseTranspose(glm::mat3(item->model))});
+  }
+  return batches;
+}
+
 }  // namespace
 
 struct Renderer::Gpu {
@@ -272,6 +312,8 @@ struct Renderer::Gpu {
   unsigned particleVao = 0;
   unsigned quadVbo = 0;
   unsigned instanceVbo = 0;
+  unsigned meshInstanceVbo = 0;
+  std::vector<Instance> instances;
   unsigned shadowFbo = 0;
   unsigned shadowTexture = 0;
   int shadowSize = 0;
@@ -283,8 +325,33 @@ struct Renderer::Gpu {
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &quadVbo);
     glDeleteBuffers(1, &instanceVbo);
+    glDeleteBuffers(1, &meshInstanceVbo);
     if (shadowFbo != 0) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
+  }
+
+  void UploadInstances() {
+    glBindBuffer(GL_ARRAY_BUFFER, meshInstanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                 GL_STREAM_DRAW);
+  }
+
+  /// Points the bound mesh's per-instance attributes at the batch starting at `first`.
+  void BindInstances(std::size_t first) const {
+    glBindBuffer(GL_ARRAY_BUFFER, meshInstanceVbo);
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(4 + c);
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
+      glVertexAttribDivisor(4 + c, 1);
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+      glEnableVertexAttribArray(8 + c);
+      glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * sizeof(glm::vec3)));
+      glVertexAttribDivisor(8 + c, 1);
+    }
   }
 
   void EnsureShadowMap(int size) {
@@ -325,6 +392,7 @@ bool Renderer::Initialize(std::string* error) {
   glGenVertexArrays(1, &_gpu->particleVao);
   glGenBuffers(1, &_gpu->quadVbo);
   glGenBuffers(1, &_gpu->instanceVbo);
+  glGenBuffers(1, &_gpu->meshInstanceVbo);
   glBindVertexArray(_gpu->particleVao);
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   glBindBuffer(GL_ARRAY_BUFFER, _gpu->quadVbo);
@@ -408,21 +476,26 @@ void Renderer::DrawShadows(const ViewRequest& view, glm::mat4& lightViewProj) {
   _gpu->depth.Use();
   _gpu->depth.Set("uLightViewProj", lightViewProj);
   const auto planes = FrustumPlanes(lightViewProj);
+  std::vector<const DrawItem*> casters;
   for (const DrawItem& item : view.items) {
     if (item.mesh == nullptr || item.material == nullptr) continue;
     if (!item.material->castShadows || item.material->unlit || item.material->color.a < 0.5f) continue;
-    if (!Visible(planes, WorldSphere(*item.mesh, item.model))) continue;
-    _gpu->depth.Set("uModel", item.model);
-    item.mesh->Bind();
-    item.mesh->Draw();
+    if (Visible(planes, WorldSphere(*item.mesh, item.model))) casters.push_back(&item);
+  }
+  const std::vector<Batch> batches = MakeBatches(casters, false, false, _gpu->instances);
+  _gpu->UploadInstances();
+  for (const Batch& b : batches) {
+    b.mesh->Bind();
+    _gpu->BindInstances(b.first);
+    b.mesh->Draw(b.count);
     ++_stats.drawCalls;
-    _stats.triangles += item.mesh->triangleCount();
+    _stats.triangles += b.mesh->triangleCount() * b.count;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::DrawItems(const ViewRequest& view, const std::vector<const DrawItem*>& items, bool shadows,
-                         const glm::mat4& lightViewProj) {
+void Renderer::DrawItems(const ViewRequest& view, const std::vector<const DrawItem*>& items, bool keepOrder,
+                         bool shadows, const glm::mat4& lightViewProj) {
   GlProgram& p = _gpu->lit;
   p.Use();
   p.Set("uViewProj", view.camera.viewProjection());
@@ -456,10 +529,10 @@ void Renderer::DrawItems(const ViewRequest& view, const std::vector<const DrawIt
     p.Set("uShadowTexel", 1.0f / static_cast<float>(_gpu->shadowSize));
     p.Set("uNormalOffset", _shadowTexelWorld * 1.2f);
   }
-  for (const DrawItem* item : items) {
-    const Material& m = *item->material;
-    p.Set("uModel", item->model);
-    p.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item->model)));
+  const std::vector<Batch> batches = MakeBatches(items, true, keepOrder, _gpu->instances);
+  _gpu->UploadInstances();
+  for (const Batch& b : batches) {
+    const Material& m = *b.material;
     p.Set("uColor", ToLinear(m.color));
     p.Set("uTiling", m.tiling);
     p.Set("uSmoothness", std::clamp(m.smoothness, 0.0f, 1.0f));
@@ -467,10 +540,11 @@ void Renderer::DrawItems(const ViewRequest& view, const std::vector<const DrawIt
     p.Set("uUnlit", m.unlit ? 1 : 0);
     p.Set("uReceiveShadows", m.receiveShadows ? 1 : 0);
     (m.texture ? m.texture : _white)->Bind(0);
-    item->mesh->Bind();
-    item->mesh->Draw();
+    b.mesh->Bind();
+    _gpu->BindInstances(b.first);
+    b.mesh->Draw(b.count);
     ++_stats.drawCalls;
-    _stats.triangles += item->mesh->triangleCount();
+    _stats.triangles += b.mesh->triangleCount() * b.count;
   }
 }
 
@@ -553,7 +627,7 @@ void Renderer::DrawView(const ViewRequest& view) {
     if (!Visible(planes, WorldSphere(*item.mesh, item.model))) continue;
     (item.material->color.a < 0.999f ? blended : opaque).push_back(&item);
   }
-  DrawItems(view, opaque, shadows, lightViewProj);
+  DrawItems(view, opaque, false, shadows, lightViewProj);
   if (view.clearWithSky) DrawSky(view);
   if (!blended.empty()) {
     const glm::vec3 eye = view.camera.position;
@@ -565,7 +639,7 @@ void Renderer::DrawView(const ViewRequest& view) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(view, blended, shadows, lightViewProj);
+    DrawItems(view, blended, true, shadows, lightViewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

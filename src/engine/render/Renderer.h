@@ -107,7 +107,8 @@ class Renderer {
  private:
   struct Gpu;
   void DrawShadows(const ViewRequest& view, glm::mat4& lightViewProj);
-  void DrawItems(const ViewRequest& view, const std::vector<const DrawItem*>& items, bool shadows,
+  /// Draws lit items, batching equal mesh and material; `keepOrder` keeps the given order.
+  void DrawItems(const ViewRequest& view, const std::vector<const DrawItem*>& items, bool keepOrder, bool shadows,
                  const glm::mat4& lightViewProj);
   void DrawSky(const ViewRequest& view);
   void DrawParticles(const ViewRequest& view);

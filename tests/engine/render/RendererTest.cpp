@@ -166,5 +166,20 @@ TEST_F(RendererTest, StatisticsCountDrawCalls) {
   EXPECT_EQ(renderer->stats().drawCalls, 3) << "ground, ball and sky; the ball out of view is skipped";
 }
 
+TEST_F(RendererTest, BatchedInstancesKeepTheirOwnPlaceAndMaterial) {
+  Material blue;
+  blue.color = {0.1f, 0.2f, 0.95f, 1.0f};
+  const glm::vec3 places[] = {{-2.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}, {2.0f, 0.5f, 0.0f}};
+  view.items.push_back({sphere.get(), &ball, At(places[0])});
+  view.items.push_back({sphere.get(), &blue, At(places[1])});
+  view.items.push_back({sphere.get(), &ball, At(places[2])});
+  Draw(QualitySettings().levels()[0]);
+  EXPECT_EQ(renderer->stats().drawCalls, 4) << "ground, the red pair in one call, the blue ball, sky";
+  EXPECT_GT(PixelAtWorld(places[0]).r, 0.5f);
+  EXPECT_GT(PixelAtWorld(places[1]).b, 0.5f);
+  EXPECT_LT(PixelAtWorld(places[1]).r, 0.3f);
+  EXPECT_GT(PixelAtWorld(places[2]).r, 0.5f);
+}
+
 }  // namespace
 }  // namespace engine::test
