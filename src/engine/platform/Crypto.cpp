@@ -18,7 +18,7 @@ const unsigned char* Bytes(std::string_view text) {
   return reinterpret_cast<const unsigned char*>(text.data());
 }
 
-Failure OpenSslFailure(std::string_view what) {
+Error OpenSslFailure(std::string_view what) {
   std::string message(what);
   if (const unsigned long code = ERR_get_error(); code != 0) {
     char reason[256];
@@ -28,22 +28,22 @@ Failure OpenSslFailure(std::string_view what) {
     message += ")";
   }
   ERR_clear_error();
-  return Failure{"CipherError", message};
+  return Error{"CipherError: " + message};
 }
 
-std::optional<Failure> CheckSettings(std::string_view key, std::string_view iv) {
+std::optional<Error> CheckSettings(std::string_view key, std::string_view iv) {
   if (key.size() != Crypto::kKeySize) {
-    return Failure{"ArgumentError", "the key must be 32 bytes, not " + std::to_string(key.size())};
+    return Error{"ArgumentError: the key must be 32 bytes, not " + std::to_string(key.size())};
   }
   if (iv.size() != Crypto::kIvSize) {
-    return Failure{"ArgumentError",
-                   "the initialisation vector must be 16 bytes, not " + std::to_string(iv.size())};
+    return Error{"ArgumentError: the initialisation vector must be 16 bytes, not " +
+                 std::to_string(iv.size())};
   }
   return std::nullopt;
 }
 
 // Both directions share one shape: set up, one update, the final block.
-Outcome<std::string> Run(bool encrypt, std::string_view input, std::string_view key,
+Result<std::string> Run(bool encrypt, std::string_view input, std::string_view key,
                          std::string_view iv) {
   Context context(EVP_CIPHER_CTX_new());
   if (!context) return OpenSslFailure("cannot create a cipher context");
@@ -62,7 +62,7 @@ Outcome<std::string> Run(bool encrypt, std::string_view input, std::string_view 
   if (EVP_CipherFinal_ex(context.get(), out + written, &last) != 1) {
     if (!encrypt) {
       ERR_clear_error();
-      return Failure{"PaddingError", "Padding is invalid and cannot be removed."};
+      return Error{"PaddingError: Padding is invalid and cannot be removed."};
     }
     return OpenSslFailure("the cipher failed at the last block");
   }
@@ -79,21 +79,21 @@ bool InAlphabet(char c) {
 
 }  // namespace
 
-Outcome<std::string> Crypto::EncryptAes256Cbc(std::string_view plain, std::string_view key,
+Result<std::string> Crypto::EncryptAes256Cbc(std::string_view plain, std::string_view key,
                                               std::string_view iv) {
   if (auto bad = CheckSettings(key, iv)) return *bad;
   return Run(true, plain, key, iv);
 }
 
-Outcome<std::string> Crypto::DecryptAes256Cbc(std::string_view cipher, std::string_view key,
+Result<std::string> Crypto::DecryptAes256Cbc(std::string_view cipher, std::string_view key,
                                               std::string_view iv) {
   if (auto bad = CheckSettings(key, iv)) return *bad;
   if (cipher.size() % kBlockSize != 0) {
-    return Failure{"BlockLengthError", "The input data is not a complete block (" +
+    return Error{std::string("BlockLengthError: The input data is not a complete block (") +
                                            std::to_string(cipher.size()) + " bytes)."};
   }
   // A padded text is never empty, so no bytes at all cannot hold valid padding.
-  if (cipher.empty()) return Failure{"PaddingError", "Padding is invalid and cannot be removed."};
+  if (cipher.empty()) return Error{"PaddingError: Padding is invalid and cannot be removed."};
   return Run(false, cipher, key, iv);
 }
 
@@ -105,7 +105,7 @@ std::string Crypto::Base64Encode(std::string_view bytes) {
   return text;
 }
 
-Outcome<std::string> Crypto::Base64Decode(std::string_view text) {
+Result<std::string> Crypto::Base64Decode(std::string_view text) {
   // EVP_DecodeBlock accepts more than RFC 4648 allows and keeps the bytes of the padding, so the
   // text is checked and trimmed here first.
   std::string compact;
@@ -113,14 +113,13 @@ Outcome<std::string> Crypto::Base64Decode(std::string_view text) {
   for (const char c : text) {
     if (!IsSpace(c)) compact.push_back(c);
   }
-  const Failure invalid{"Base64Error",
-                        "The input is not a valid Base-64 string as it contains a non-base 64 "
-                        "character, more than two padding characters, or an illegal character "
-                        "among the padding characters."};
+  const Error invalid{
+      "Base64Error: The input is not a valid Base-64 string as it contains a non-base 64 "
+      "character, more than two padding characters, or an illegal character among the padding "
+      "characters."};
   if (compact.size() % 4 != 0) {
-    return Failure{"Base64Error", "The length of the Base-64 text (" +
-                                      std::to_string(compact.size()) +
-                                      " characters) is not a multiple of 4."};
+    return Error{"Base64Error: The length of the Base-64 text (" + std::to_string(compact.size()) +
+                 " characters) is not a multiple of 4."};
   }
   std::size_t padding = 0;
   while (padding < 2 && padding < compact.size() && compact[compact.size() - 1 - padding] == '=') {

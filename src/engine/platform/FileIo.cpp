@@ -10,8 +10,8 @@
 namespace engine {
 namespace {
 
-Failure IoFailure(std::string_view what, int error) {
-  return Failure{"IoError", std::string(what) + ": " + std::strerror(error)};
+Error IoFailure(std::string_view what, int error) {
+  return Error{"IoError: " + std::string(what) + ": " + std::strerror(error)};
 }
 
 // Closes the descriptor on every exit path.
@@ -58,7 +58,7 @@ std::filesystem::path FileIo::TemporaryFor(const std::filesystem::path& path) {
   return temporary;
 }
 
-Outcome<std::string> FileIo::ReadAll(const std::filesystem::path& path) {
+Result<std::string> FileIo::ReadAll(const std::filesystem::path& path) {
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return IoFailure("Cannot open the file", errno);
   struct stat info {};
@@ -78,7 +78,7 @@ Outcome<std::string> FileIo::ReadAll(const std::filesystem::path& path) {
   return content;
 }
 
-Status FileIo::WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
+Result<void> FileIo::WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path temporary = TemporaryFor(path);
   {
     Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -86,13 +86,13 @@ Status FileIo::WriteAtomic(const std::filesystem::path& path, std::string_view b
     const bool written = WriteFully(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     const int error = errno;
     if (!written || fd.Close() != 0) {
-      const Failure failure = IoFailure("Cannot write the file", written ? errno : error);
+      const Error failure = IoFailure("Cannot write the file", written ? errno : error);
       ::unlink(temporary.c_str());
       return failure;
     }
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const Failure failure = IoFailure("Cannot replace the file", errno);
+    const Error failure = IoFailure("Cannot replace the file", errno);
     ::unlink(temporary.c_str());
     return failure;
   }
@@ -101,7 +101,7 @@ Status FileIo::WriteAtomic(const std::filesystem::path& path, std::string_view b
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
-  return Succeeded();
+  return {};
 }
 
 }  // namespace engine

@@ -34,19 +34,19 @@ std::optional<std::string> CheckField(const nlohmann::json& json, const char* na
 
 }  // namespace
 
-engine::Outcome<CipherSettings> CipherSettings::Read(const std::filesystem::path& file) {
+engine::Result<CipherSettings> CipherSettings::Read(const std::filesystem::path& file) {
   auto text = engine::FileIo::ReadAll(file);
-  if (!text.ok()) return text.failure();
+  if (!text.ok()) return engine::Error{text.error()};
   // Parse errors quote the offending input, which may be part of a key: only the position is kept.
   const nlohmann::json json = nlohmann::json::parse(text.value(), nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
-    return engine::Failure{"FormatError", "not a JSON object"};
+    return engine::Error{"FormatError: not a JSON object"};
   }
   std::string why;
   auto key = CheckField(json, "key", 32, why);
-  if (!key) return engine::Failure{"FormatError", why};
+  if (!key) return engine::Error{"FormatError: " + why};
   auto iv = CheckField(json, "iv", 16, why);
-  if (!iv) return engine::Failure{"FormatError", why};
+  if (!iv) return engine::Error{"FormatError: " + why};
   return CipherSettings{std::move(*key), std::move(*iv)};
 }
 
@@ -55,14 +55,14 @@ std::optional<CipherSettings> CipherSettings::Resolve(const std::filesystem::pat
   std::error_code ignored;
   if (std::filesystem::exists(override, ignored)) {
     auto settings = Read(override);
-    if (settings.ok()) return std::move(settings).value();
+    if (settings.ok()) return std::move(settings.value());
     engine::Log::Warning("Ignored the cipher settings in " + override.string() + ": " +
-                         settings.failure().Describe());
+                         settings.error());
   }
   auto settings = Read(shipped);
-  if (settings.ok()) return std::move(settings).value();
+  if (settings.ok()) return std::move(settings.value());
   engine::Log::Error("The shipped cipher settings in " + shipped.string() +
-                     " are unusable: " + settings.failure().Describe());
+                     " are unusable: " + settings.error());
   return std::nullopt;
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/Outcome.h"
+#include "engine/core/Result.h"
 
 namespace game {
 
@@ -19,9 +19,9 @@ struct CipherSettings {
   std::string key;
   std::string iv;
 
-  /// Reads one settings file. Failure kinds "IoError" and "FormatError"; the message never holds
-  /// the values.
-  static engine::Outcome<CipherSettings> Read(const std::filesystem::path& file);
+  /// Reads one settings file. Errors start "IoError: " or "FormatError: " and never hold the
+  /// values.
+  static engine::Result<CipherSettings> Read(const std::filesystem::path& file);
 
   /// The shipped settings, replaced by the override file when that exists and is well formed.
   /// A broken override is logged as a warning and ignored; broken shipped settings are logged as

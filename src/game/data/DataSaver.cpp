@@ -44,19 +44,19 @@ std::string BytesToAscii(std::string bytes) {
   return bytes;
 }
 
-void FailedWrite(const std::filesystem::path& file, const engine::Failure& failure) {
+void FailedWrite(const std::filesystem::path& file, const std::string& why) {
   Log::Warning("Failed To PlayerInfo Data to: " + DataSaver::LoggedPath(file));
-  Log::Warning("Error: " + failure.Describe());
+  Log::Warning("Error: " + why);
 }
 
-void FailedRead(const std::filesystem::path& file, const engine::Failure& failure) {
+void FailedRead(const std::filesystem::path& file, const std::string& why) {
   Log::Warning("Failed To Load Data from: " + DataSaver::LoggedPath(file));
-  Log::Warning("Error: " + failure.Describe());
+  Log::Warning("Error: " + why);
 }
 
 constexpr const char* kShippedCipherAsset = "settings/cipher";
 
-const engine::Failure kNoCipher{"CipherError", "no usable cipher settings"};
+const std::string kNoCipher = "CipherError: no usable cipher settings";
 
 }  // namespace
 
@@ -134,34 +134,34 @@ std::string DataSaver::ToAscii(std::string_view utf8) {
   return out;
 }
 
-engine::Outcome<std::string> DataSaver::AESEncryption(std::string_view inputData) {
+engine::Result<std::string> DataSaver::AESEncryption(std::string_view inputData) {
   const CipherSettings* cipher = Cipher();
-  if (!cipher) return kNoCipher;
+  if (!cipher) return engine::Error{kNoCipher};
   auto encrypted = engine::Crypto::EncryptAes256Cbc(ToAscii(inputData), cipher->key, cipher->iv);
-  if (!encrypted.ok()) return encrypted.failure();
+  if (!encrypted.ok()) return engine::Error{encrypted.error()};
   return engine::Crypto::Base64Encode(encrypted.value());
 }
 
-engine::Outcome<std::string> DataSaver::AESDecryption(std::string_view inputData) {
+engine::Result<std::string> DataSaver::AESDecryption(std::string_view inputData) {
   const CipherSettings* cipher = Cipher();
-  if (!cipher) return kNoCipher;
+  if (!cipher) return engine::Error{kNoCipher};
   auto bytes = engine::Crypto::Base64Decode(inputData);
-  if (!bytes.ok()) return bytes.failure();
+  if (!bytes.ok()) return engine::Error{bytes.error()};
   auto plain = engine::Crypto::DecryptAes256Cbc(bytes.value(), cipher->key, cipher->iv);
-  if (!plain.ok()) return plain.failure();
-  return BytesToAscii(std::move(plain).value());
+  if (!plain.ok()) return engine::Error{plain.error()};
+  return BytesToAscii(std::move(plain.value()));
 }
 
-void DataSaver::SaveText(const engine::Outcome<std::string>& json, std::string_view dataFileName) {
+void DataSaver::SaveText(const engine::Result<std::string>& json, std::string_view dataFileName) {
   const std::filesystem::path file = FileFor(dataFileName);
-  if (!json.ok()) return FailedWrite(file, json.failure());
+  if (!json.ok()) return FailedWrite(file, json.error());
   const auto content = AESEncryption(json.value());
-  if (!content.ok()) return FailedWrite(file, content.failure());
+  if (!content.ok()) return FailedWrite(file, content.error());
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
-  if (error) return FailedWrite(file, {"IoError", "Cannot create the folder: " + error.message()});
-  const engine::Status written = engine::FileIo::WriteAtomic(file, content.value());
-  if (!written.ok()) FailedWrite(file, written.failure());
+  if (error) return FailedWrite(file, "IoError: Cannot create the folder: " + error.message());
+  const engine::Result<void> written = engine::FileIo::WriteAtomic(file, content.value());
+  if (!written.ok()) FailedWrite(file, written.error());
 }
 
 std::optional<std::string> DataSaver::LoadText(std::string_view dataFileName) {
@@ -176,25 +176,25 @@ std::optional<std::string> DataSaver::LoadText(std::string_view dataFileName) {
   }
   auto bytes = engine::FileIo::ReadAll(file);
   if (!bytes.ok()) {
-    FailedRead(file, bytes.failure());
+    FailedRead(file, bytes.error());
     return std::nullopt;
   }
   Log::Info("Loaded Data from: " + LoggedPath(file));
   // Without settings nothing can be told about the file, so it stays where it is.
   if (!Cipher()) {
-    Log::Error("Cannot decode " + LoggedPath(file) + ": " + kNoCipher.message);
+    Log::Error("Cannot decode " + LoggedPath(file) + ": " + kNoCipher);
     return std::nullopt;
   }
-  auto text = AESDecryption(BytesToAscii(std::move(bytes).value()));
+  auto text = AESDecryption(BytesToAscii(std::move(bytes.value())));
   if (!text.ok()) {
-    Undecodable(dataFileName, text.failure());
+    Undecodable(dataFileName, text.error());
     return std::nullopt;
   }
-  return std::move(text).value();
+  return std::move(text.value());
 }
 
-void DataSaver::Undecodable(std::string_view dataFileName, const engine::Failure& failure) {
-  Log::Info(failure.Describe());
+void DataSaver::Undecodable(std::string_view dataFileName, const std::string& why) {
+  Log::Info(why);
   const std::filesystem::path file = FileFor(dataFileName);
   const std::filesystem::path quarantine = QuarantineFor(dataFileName);
   // A rename replaces the older quarantined copy and empties the file's place in one step.
@@ -213,10 +213,10 @@ std::optional<std::string> DataSaver::GetEncryptData(std::string_view dataFileNa
   if (!DirectoryExists(file.parent_path()) || !Exists(file)) return std::nullopt;
   auto bytes = engine::FileIo::ReadAll(file);
   if (!bytes.ok()) {
-    FailedRead(file, bytes.failure());
+    FailedRead(file, bytes.error());
     return std::nullopt;
   }
-  return std::move(bytes).value();
+  return std::move(bytes.value());
 }
 
 bool DataSaver::DeleteData(std::string_view dataFileName) {

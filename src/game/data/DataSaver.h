@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Outcome.h"
+#include "engine/core/Result.h"
 #include "game/data/CipherSettings.h"
 #include "game/data/RecordJson.h"
 
@@ -64,26 +64,27 @@ class DataSaver {
 
  private:
   /// Writes the JSON text, or logs a failed write when there is none.
-  static void SaveText(const engine::Outcome<std::string>& json, std::string_view dataFileName);
+  static void SaveText(const engine::Result<std::string>& json, std::string_view dataFileName);
   /// The decrypted JSON text, or none after logging why.
   static std::optional<std::string> LoadText(std::string_view dataFileName);
   /// Logs why the content cannot be used and takes the file from its place.
-  static void Undecodable(std::string_view dataFileName, const engine::Failure& failure);
-  static engine::Outcome<std::string> AESEncryption(std::string_view inputData);
-  static engine::Outcome<std::string> AESDecryption(std::string_view inputData);
+  static void Undecodable(std::string_view dataFileName, const std::string& why);
+  static engine::Result<std::string> AESEncryption(std::string_view inputData);
+  static engine::Result<std::string> AESDecryption(std::string_view inputData);
   static const CipherSettings* Cipher();
 };
 
 template <class T>
 void DataSaver::SaveData(const T& dataToSave, std::string_view dataFileName) {
+  engine::Result<std::string> text = engine::Error{"JsonError: the record was not written"};
   try {
     const nlohmann::ordered_json json = dataToSave;
     // Invalid UTF-8 in a text becomes U+FFFD and so "?" below, instead of an exception.
-    SaveText(json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-             dataFileName);
+    text = json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   } catch (const std::exception& error) {
-    SaveText(engine::Failure{"JsonError", error.what()}, dataFileName);
+    text = engine::Error{std::string("JsonError: ") + error.what()};
   }
+  SaveText(text, dataFileName);
 }
 
 template <class T>
@@ -93,11 +94,11 @@ std::optional<T> DataSaver::LoadData(std::string_view dataFileName) {
   try {
     return nlohmann::ordered_json::parse(*text).template get<T>();
   } catch (const nlohmann::ordered_json::parse_error& error) {
-    Undecodable(dataFileName, {"JsonParseError", error.what()});
+    Undecodable(dataFileName, std::string("JsonParseError: ") + error.what());
   } catch (const nlohmann::ordered_json::exception& error) {
-    Undecodable(dataFileName, {"JsonTypeError", error.what()});
+    Undecodable(dataFileName, std::string("JsonTypeError: ") + error.what());
   } catch (const RecordError& error) {
-    Undecodable(dataFileName, {"RecordError", error.what()});
+    Undecodable(dataFileName, std::string("RecordError: ") + error.what());
   }
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "engine/platform/Crypto.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -22,7 +23,7 @@ TEST(CryptoTest, MatchesThePublishedAes256CbcVector) {
       FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
   const std::string iv = FromHex("000102030405060708090a0b0c0d0e0f");
   const auto cipher = Crypto::EncryptAes256Cbc(FromHex("6bc1bee22e409f96e93d7e117393172a"), key, iv);
-  ASSERT_TRUE(cipher.ok()) << cipher.failure().Describe();
+  ASSERT_TRUE(cipher.ok()) << cipher.error();
   ASSERT_EQ(cipher.value().size(), 32u);
   EXPECT_EQ(cipher.value().substr(0, 16), FromHex("f58c4c04d6e5f1ba779eabfb5f7bfbd6"));
 }
@@ -34,7 +35,7 @@ TEST(CryptoTest, PaddingAlwaysAddsUpToTheNextWholeBlock) {
     ASSERT_TRUE(cipher.ok());
     EXPECT_EQ(cipher.value().size(), 16 * (length / 16 + 1)) << length;
     const auto back = Crypto::DecryptAes256Cbc(cipher.value(), kKey, kIv);
-    ASSERT_TRUE(back.ok()) << back.failure().Describe();
+    ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(back.value(), plain);
   }
 }
@@ -56,7 +57,7 @@ TEST(CryptoTest, DecryptionNamesWhyItFailed) {
   for (const Case& c : cases) {
     const auto result = Crypto::DecryptAes256Cbc(c.input, c.key, kIv);
     ASSERT_FALSE(result.ok()) << c.name;
-    EXPECT_EQ(result.failure().kind, c.kind) << c.name;
+    EXPECT_THAT(result.error(), ::testing::StartsWith(std::string(c.kind) + ": ")) << c.name;
   }
 }
 
@@ -78,7 +79,7 @@ TEST(CryptoTest, Base64RejectsWhatIsNotBase64) {
   for (const char* text : {"Zg=", "Zg", "Z===", "Zg=a", "Zm9v!A==", "====", "Zm?v", "Zg==Zg=="}) {
     const auto decoded = Crypto::Base64Decode(text);
     ASSERT_FALSE(decoded.ok()) << text;
-    EXPECT_EQ(decoded.failure().kind, "Base64Error") << text;
+    EXPECT_THAT(decoded.error(), ::testing::StartsWith("Base64Error: ")) << text;
   }
 }
 

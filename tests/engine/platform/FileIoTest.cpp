@@ -1,5 +1,6 @@
 #include "engine/platform/FileIo.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/platform/ScratchFolder.h"
@@ -25,7 +26,7 @@ TEST(FileIoTest, AFailedWriteKeepsTheOldFile) {
   ScratchFolder::Write(folder / "blocker", "not a folder");
   const auto status = FileIo::WriteAtomic(folder / "blocker" / "save.txt", "new");
   ASSERT_FALSE(status.ok());
-  EXPECT_EQ(status.failure().kind, "IoError");
+  EXPECT_THAT(status.error(), ::testing::StartsWith("IoError: "));
 
   const auto target = folder / "save.txt";
   std::filesystem::create_directories(target / "inside");

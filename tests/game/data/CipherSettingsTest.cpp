@@ -1,5 +1,6 @@
 #include "game/data/CipherSettings.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -40,8 +41,8 @@ TEST(CipherSettingsTest, OnlyAPairOf32And16AsciiCharactersIsAccepted) {
     ScratchFolder::Write(folder / "cipher.json", content);
     const auto settings = CipherSettings::Read(folder / "cipher.json");
     ASSERT_FALSE(settings.ok()) << name;
-    EXPECT_EQ(settings.failure().kind, "FormatError") << name;
-    EXPECT_EQ(settings.failure().message.find(kKey.substr(0, 8)), std::string::npos) << name;
+    EXPECT_THAT(settings.error(), ::testing::StartsWith("FormatError: ")) << name;
+    EXPECT_EQ(settings.error().find(kKey.substr(0, 8)), std::string::npos) << name;
   }
   ScratchFolder::Write(folder / "cipher.json", SettingsJson(kKey, kIv));
   const auto settings = CipherSettings::Read(folder / "cipher.json");
@@ -86,7 +87,7 @@ using ShippedCipherTest = testing::DataSaverFixture;
 TEST_F(ShippedCipherTest, SavesUseTheShippedPairOrTheOneInTheConfigurationFolder) {
   DataSaver::SetCipher(std::nullopt);
   const auto shipped = CipherSettings::Read(DataSaver::ShippedCipherFile());
-  ASSERT_TRUE(shipped.ok()) << shipped.failure().Describe();
+  ASSERT_TRUE(shipped.ok()) << shipped.error();
   JsonSaves record;
   record.score = 99;
   DataSaver::SaveData(record, "AndroidJsonSaves");

@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -158,7 +159,7 @@ TEST_F(DataSaverTest, AnUndecodableFileIsLoggedQuarantinedAndGoneFromItsPlace) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], (LogLine{LogLevel::Info, "Loaded Data from: " + path}));
     EXPECT_EQ(lines[1].level, LogLevel::Info);
-    EXPECT_EQ(lines[1].text.rfind(std::string(c.kind) + ": ", 0), 0u) << lines[1].text;
+    EXPECT_THAT(lines[1].text, ::testing::StartsWith(std::string(c.kind) + ": "));
     EXPECT_EQ(lines[2], (LogLine{LogLevel::Info, "Kept the undecodable file as: " + quarantine}));
     EXPECT_FALSE(std::filesystem::exists(saveFile()));
     // Only the newest undecodable file is kept.
