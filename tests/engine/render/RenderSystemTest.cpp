@@ -140,6 +140,29 @@ TEST_F(RenderSystemTest, MovedObjectIsDrawnAtItsNewPlace) {
   EXPECT_NEAR(PixelAtWorld({1.5f, 0.5f, 0}).r, PixelAtWorld({1.5f, 0.5f, 0}).g, 0.05f);
 }
 
+TEST_F(RenderSystemTest, UnknownMeshNameWarnsOnceAndDrawsNothing) {
+  LogCapture log;
+  auto* r = scene().CreateObject("Odd")->AddComponent<MeshRenderer>();
+  r->mesh = "teapot";
+  ASSERT_TRUE(system->CaptureNow(TempDir() / "a.png"));
+  ASSERT_TRUE(system->CaptureNow(TempDir() / "b.png"));
+  EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"MeshRenderer on Odd: no built-in mesh named 'teapot'"});
+  r->mesh = "cone";
+  EXPECT_NE(r->currentMesh(), nullptr);
+}
+
+TEST_F(RenderSystemTest, OutputFollowsTheScreenSize) {
+  system->window().SetHeadlessSize({200, 100});
+  const auto path = TempDir() / "small.png";
+  ASSERT_TRUE(system->CaptureNow(path));
+  std::string error;
+  auto png = Texture::Load(path, &error);
+  ASSERT_NE(png, nullptr) << error;
+  EXPECT_EQ(glm::ivec2(png->width(), png->height()), glm::ivec2(200, 100));
+  EXPECT_EQ(camera->pixelWidth(), 200);
+  std::filesystem::remove_all(path.parent_path());
+}
+
 TEST_F(RenderSystemTest, MainCameraIsTheTaggedOne) {
   GameObject* other = scene().CreateObject("Other");
   auto* second = other->AddComponent<Camera>();
