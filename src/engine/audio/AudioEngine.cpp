@@ -22,7 +22,9 @@ constexpr float kMaxPitch = 8.0f;
 // A stall (a breakpoint, a slow load) must not turn into minutes of mixing at once.
 constexpr double kMaxBlockSeconds = 1.0;
 
-float SanePitch(float pitch) { return std::isnan(pitch) ? 1.0f : std::clamp(pitch, kMinPitch, kMaxPitch); }
+float SanePitch(float pitch) {
+  return std::isnan(pitch) ? 1.0f : std::clamp(pitch, kMinPitch, kMaxPitch);
+}
 float SaneVolume(float volume) {
   return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, kMaxVoiceGain);
 }
@@ -45,6 +47,7 @@ Result<std::unique_ptr<AudioEngine>> AudioEngine::Create(const AudioSettings& se
     if (!opened) return Error{opened.error()};
   }
   engine->_device->MakeCurrent();
+  alGetError();  // only errors of the calls below count
   engine->_voices.resize(static_cast<std::size_t>(settings.voices));
   for (Voice& v : engine->_voices) {
     alGenSources(1, &v.source);
@@ -52,8 +55,9 @@ Result<std::unique_ptr<AudioEngine>> AudioEngine::Create(const AudioSettings& se
     alSource3f(v.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcef(v.source, AL_MAX_GAIN, kMaxVoiceGain);
   }
-  if (alGetError() != AL_NO_ERROR) return Error{"OpenAL cannot make " +
-                                                std::to_string(settings.voices) + " voices"};
+  if (alGetError() != AL_NO_ERROR) {
+    return Error{"OpenAL cannot make " + std::to_string(settings.voices) + " voices"};
+  }
   Log::Info("Audio output: " + engine->_device->description());
   return engine;
 }
