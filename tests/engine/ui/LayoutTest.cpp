@@ -83,6 +83,28 @@ TEST_F(UiTest, GridLayoutFillsRowsWithAsManyColumnsAsFit) {
   ExpectBounds(*cells[4], {origin.x + 110.0f, origin.y + 70.0f, 100.0f, 50.0f}, "cell 4");
 }
 
+TEST_F(UiTest, AFilledImageDrawsOnlyItsShareOnScreen) {
+  engine::GameObject* canvas = MakeCanvas();
+  engine::Image* image = MakeImage("Timer", canvas, {0, 0}, {200, 200});
+  image->type = engine::ImageType::Filled;
+  image->fillAmount = 0.25f;  // radial from the bottom, clockwise: the lower-left quarter
+  const engine::UiDrawList& list = ui->BuildDrawList();
+  auto covered = [&](glm::vec2 p) {
+    const auto& v = list.vertices();
+    const auto& idx = list.indices();
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+      const glm::vec2 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
+      auto side = [](glm::vec2 p0, glm::vec2 p1, glm::vec2 q) { return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x); };
+      const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+      if (!((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0))) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(covered(Screen({-50, -50})));
+  EXPECT_FALSE(covered(Screen({50, -50})));
+  EXPECT_FALSE(covered(Screen({-50, 50})));
+}
+
 TEST_F(UiTest, PressPathGivesTheCentreOfActiveElementsOnly) {
   engine::GameObject* canvas = MakeCanvas("Hud");
   RectTransform* button = MakeRect("Restart", canvas, {100.0f, -50.0f}, {80.0f, 40.0f});

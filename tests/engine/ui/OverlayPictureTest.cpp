@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include "LanguageSamples.h"
+#include "UiFixture.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Text.h"
+
+namespace ui_test {
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+
+// Draws the interface offscreen for real: a panel with the thirteen languages by their own names
+// and a sentence in each, over a few of the generated icons. The picture is written to
+// ui_language_panel.png in the working directory (build/<dir>/tests under ctest) to look at.
+class OverlayPictureTest : public UiTest {
+ protected:
+  void SetUp() override {
+    std::string error;
+    engine::WindowSettings settings;
+    settings.headless = true;
+    settings.size = kSize;
+    window = engine::Window::Create(settings, &error);
+    ASSERT_TRUE(window) << error;
+  }
+  void TearDown() override {
+    engine.scenes().ResetActive("Empty");
+    engine.ClearSubsystems();  // GL objects go while the context lives
+    target.reset();
+    window.reset();
+  }
+
+  engine::Image* Picture(const std::string& name, GameObject* parent, const std::string& sprite, glm::vec2 at,
+                         glm::vec2 size) {
+    engine::Image* image = MakeImage(name, parent, at, size);
+    auto loaded = engine.assets().Load<engine::Sprite>(sprite);
+    if (loaded) image->sprite = loaded.value();
+    return image;
+  }
+  engine::Text* Label(const std::string& name, GameObject* parent, const std::string& text, glm::vec2 at,
+                      glm::vec2 size, int fontSize, engine::TextAnchor alignment) {
+    engine::RectTransform* rt = MakeRect(name, parent, at, size);
+    auto* label = rt->gameObject().AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->alignment = alignment;
+    return label;
+  }
+
+  std::vector<std::uint8_t> Draw(int* drawCalls) {
+    target = std::make_unique<engine::RenderTarget>();
+    EXPECT_TRUE(target->Ensure(kSize, 0));
+    target->Bind();
+    glClearColor(0.16f, 0.22f, 0.33f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    *drawCalls = ui->DrawOverlay(kSize);
+    glFinish();
+    return target->ReadPixels();
+  }
+
+  static constexpr glm::ivec2 kSize{1600, 900};
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::RenderTarget> target;
+};
+
+TEST_F(OverlayPictureTest, ThirteenLanguagesDrawCrispAndShapedOnAPanel) {
+  GameObject* canvas = MakeCanvas();
+  engine::Image* panel = Picture("Panel", canvas, "ui/icons/panel", {0, -20}, {1820, 1000});
+  panel->type = engine::ImageType::Sliced;
+  GameObject* p = &panel->gameObject();
+  Label("Title", p, "Languages · Языки · 言語 · भाषाएँ", {0, 445}, {1700, 70}, 48, engine::TextAnchor::MiddleCenter)->color =
+      glm::vec4(0.12f, 0.16f, 0.30f, 1.0f);
+
+  // Icons along the top right: a heart, a ball, a lock, an hourglass filling radially, a bar half full.
+  Picture("Heart", p, "ui/icons/heart", {-830, 445}, {64, 64});
+  Picture("Ball", p, "ui/icons/ball_soccer", {-755, 445}, {64, 64});
+  Picture("Lock", p, "ui/icons/lock", {755, 445}, {64, 64});
+  engine::Image* timer = Picture("Hourglass", p, "ui/icons/disc", {830, 445}, {64, 64});
+  timer->type = engine::ImageType::Filled;
+  timer->fillAmount = 0.65f;
+  timer->color = {0.95f, 0.70f, 0.24f, 1.0f};
+
+  std::vector<engine::Text*> labels;
+  for (std::size_t i = 0; i < kLanguageSamples.size(); ++i) {
+    const auto& sample = kLanguageSamples[i];
+    const bool arabic = i == 4;  // the game hands labels Arabic reversed, in display order
+    const std::string name = arabic ? GameDisplayForm(sample.name) : std::string(sample.name);
+    const std::string sentence = arabic ? GameDisplayForm(sample.sentence) : std::string(sample.sentence);
+    const float y = 370.0f - static_cast<float>(i) * 66.0f;
+    engine::Image* stripe = MakeImage("Stripe", p, {0, y}, {1740, 62});
+    stripe->color = i % 2 ? glm::vec4(1, 1, 1, 0) : glm::vec4(0.90f, 0.93f, 0.98f, 1.0f);
+    labels.push_back(Label("Name", p, name, {-650, y}, {400, 62}, 36, engine::TextAnchor::MiddleLeft));
+    labels.push_back(Label("Sentence", p, sentence, {210, y}, {1280, 62}, 36,
+                           arabic ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleLeft));
+  }
+
+  int drawCalls = 0;
+  const std::vector<std::uint8_t> pixels = Draw(&drawCalls);
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kSize.x * kSize.y * 4));
+  ASSERT_EQ(stbi_write_png("ui_language_panel.png", kSize.x, kSize.y, 4, pixels.data(), kSize.x * 4), 1);
+
+  // Every label fits on one line and put dark ink inside its own rectangle.
+  for (engine::Text* label : labels) {
+    EXPECT_EQ(label->lastLayout().lineCount, 1) << label->text;
+    EXPECT_TRUE(label->lastLayout().fits) << label->text;
+    const glm::vec4 b = label->GetComponent<RectTransform>()->screenBounds();
+    int ink = 0;
+    for (int y = static_cast<int>(b.y); y < static_cast<int>(b.y + b.w); ++y) {
+      for (int x = static_cast<int>(b.x); x < static_cast<int>(b.x + b.z); ++x) {
+        const std::uint8_t* px = &pixels[static_cast<std::size_t>((y * kSize.x + x) * 4)];
+        if (px[0] < 110 && px[1] < 110 && px[2] < 110) ++ink;
+      }
+    }
+    EXPECT_GT(ink, 150) << "no visible text for " << label->text;
+  }
+  // The text shares one glyph page, the pictures their own: a handful of draws, not one per label.
+  EXPECT_LE(drawCalls, 12);
+}
+
+}  // namespace
+}  // namespace ui_test
