@@ -4,15 +4,31 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "engine/anim/AnimationSetup.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
-#include "engine/ui/Image.h"
 #include "support/EngineFixture.h"
 
 namespace anim_testing {
 
-using engine::Image;
+/// Stands in for the interface layer's image (the animation tests build on the core alone): a
+/// colour and a fill amount, offered to clips by the names that image offers them.
+class Image : public engine::Component {
+  TUMBLE_COMPONENT(Image)
+  glm::vec4 color{1.0f};
+  float fillAmount = 1.0f;
+
+  float* FindFloatProperty(std::string_view name) override {
+    if (name == "color.r") return &color.r;
+    if (name == "color.g") return &color.g;
+    if (name == "color.b") return &color.b;
+    if (name == "color.a") return &color.a;
+    if (name == "fillAmount") return &fillAmount;
+    return nullptr;
+  }
+};
 
 /// Takes the operations named in `handles` and writes them down in `calls`.
 class OperationRecorder : public engine::Component {
