@@ -30,7 +30,8 @@ CameraView CameraView::Perspective(glm::vec3 position, glm::quat rotation, float
 
 CameraView CameraView::LookAt(glm::vec3 eye, glm::vec3 target, float fieldOfViewDegrees, glm::ivec2 screenSize,
                               float nearPlane, float farPlane) {
-  const glm::vec3 dir = glm::normalize(target - eye);
+  const glm::vec3 offset = target - eye;
+  const glm::vec3 dir = glm::length(offset) > 1e-6f ? glm::normalize(offset) : glm::vec3(0, 0, -1);
   const glm::vec3 up = std::abs(dir.y) > 0.999f ? glm::vec3(0, 0, -1) : glm::vec3(0, 1, 0);
   const glm::quat rotation = glm::quatLookAtRH(dir, up);
   return Perspective(eye, rotation, fieldOfViewDegrees, nearPlane, farPlane, screenSize);

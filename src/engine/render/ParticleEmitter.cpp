@@ -40,14 +40,19 @@ float ParticleEmitter::Random01() {
   return static_cast<float>(_state >> 8) / static_cast<float>(1u << 24);
 }
 
+int ParticleEmitter::BurstSize() const {
+  if (_settings.burstCount == 0) return 0;
+  // Scaled in floating point and capped before converting, so no count can overflow an int.
+  const float scaled = std::min(static_cast<float>(_settings.burstCount) * _countScale,
+                                static_cast<float>(_settings.maxParticles));
+  return std::max(1, static_cast<int>(std::lround(scaled)));
+}
+
 void ParticleEmitter::Play(const glm::mat4& emitter) {
   _emitting = true;
   _elapsed = 0.0f;
   _pending = 0.0f;
-  const int count = _settings.burstCount == 0
-                        ? 0
-                        : std::max(1, static_cast<int>(std::lround(static_cast<float>(_settings.burstCount) * _countScale)));
-  Emit(count, emitter);
+  Emit(BurstSize(), emitter);
   if (!_settings.loop && _settings.duration <= 0.0f) _emitting = false;
 }
 
@@ -95,7 +100,7 @@ void ParticleEmitter::Update(float dt, const glm::mat4& emitter) {
   }
   if (!_emitting) return;
   _elapsed += dt;
-  _pending += _settings.emissionRate * _countScale * dt;
+  _pending = std::min(_pending + _settings.emissionRate * _countScale * dt, static_cast<float>(_settings.maxParticles));
   const int owed = static_cast<int>(_pending);
   _pending -= static_cast<float>(owed);
   Emit(owed, emitter);
@@ -105,9 +110,7 @@ void ParticleEmitter::Update(float dt, const glm::mat4& emitter) {
     return;
   }
   _elapsed = std::fmod(_elapsed, _settings.duration);
-  Emit(std::max(_settings.burstCount == 0 ? 0 : 1,
-                static_cast<int>(std::lround(static_cast<float>(_settings.burstCount) * _countScale))),
-       emitter);
+  Emit(BurstSize(), emitter);
 }
 
 void ParticleEmitter::AppendVertices(std::vector<ParticleVertex>& out) const {

@@ -80,6 +80,7 @@ class ParticleEmitter {
 
  private:
   void Emit(int count, const glm::mat4& emitter);
+  int BurstSize() const;
   float Random01();
 
   ParticleSettings _settings;

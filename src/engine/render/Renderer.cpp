@@ -254,6 +254,12 @@ glm::vec4 WorldSphere(const Mesh& mesh, const glm::mat4& model) {
   return {glm::vec3(model * glm::vec4(centre, 1.0f)), radius * scale};
 }
 
+/// Where the light travels, as a unit vector; straight down when it was given none.
+glm::vec3 LightDirection(const DirectionalLightData& light) {
+  const float length = glm::length(light.direction);
+  return length > 1e-6f ? light.direction / length : glm::vec3(0, -1, 0);
+}
+
 bool Visible(const std::array<Plane, 6>& planes, glm::vec4 sphere) {
   for (const Plane& p : planes) {
     if (glm::dot(p.n, glm::vec3(sphere)) + p.d < -sphere.w) return false;
@@ -449,7 +455,7 @@ void Renderer::DrawShadows(const ViewRequest& view, glm::mat4& lightViewProj) {
   for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
   radius = std::ceil(radius * 4.0f) / 4.0f;  // steps, so the texel grid does not crawl as the camera turns
 
-  const glm::vec3 dir = glm::normalize(view.light->direction);
+  const glm::vec3 dir = LightDirection(*view.light);
   const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   constexpr float kBehind = 60.0f;  // casters between the light and the covered area still cast
   const glm::mat4 lightView = glm::lookAt(centre - dir * (radius + kBehind), centre, up);
@@ -509,7 +515,7 @@ void Renderer::DrawItems(const ViewRequest& view, const std::vector<const DrawIt
   p.Set("uFogOn", env.fog ? 1 : 0);
   p.Set("uFogRange", glm::vec2(env.fogStart, env.fogEnd));
   if (view.light) {
-    const glm::vec3 toLight = -glm::normalize(view.light->direction);
+    const glm::vec3 toLight = -LightDirection(*view.light);
     p.Set("uLightDir", toLight);
     p.Set("uLightColor", ToLinear(view.light->color) * view.light->intensity);
     p.Set("uSunDir", toLight);
@@ -557,7 +563,7 @@ void Renderer::DrawSky(const ViewRequest& view) {
   p.Set("uSkyHorizon", ToLinear(env.skyHorizon));
   p.Set("uSkyBottom", ToLinear(env.skyBottom));
   const bool sun = view.light.has_value() && env.sunDisc;
-  p.Set("uSunDir", sun ? -glm::normalize(view.light->direction) : glm::vec3(0, 1, 0));
+  p.Set("uSunDir", sun ? -LightDirection(*view.light) : glm::vec3(0, 1, 0));
   p.Set("uSunColor", sun ? ToLinear(view.light->color) * view.light->intensity : glm::vec3(0.0f));
   p.Set("uSunDisc", sun ? 1.0f : 0.0f);
   glDepthFunc(GL_LEQUAL);

@@ -116,6 +116,16 @@ TEST(ParticleEmitter, CountScaleAndCapLimitTheBurst) {
   tiny.SetCountScale(0.01f);
   tiny.Play(kAt);
   EXPECT_EQ(tiny.particles().size(), 1u) << "a burst never scales to nothing";
+
+  // Absurd designer values stay within the cap instead of overflowing a count.
+  ParticleSettings flood = Burst(2'000'000'000);
+  flood.emissionRate = 1e30f;
+  flood.duration = 1.0f;
+  ParticleEmitter huge(flood);
+  huge.SetCountScale(1e30f);
+  huge.Play(kAt);
+  huge.Update(1.0f / 60.0f, kAt);
+  EXPECT_EQ(huge.particles().size(), static_cast<std::size_t>(flood.maxParticles));
 }
 
 TEST(ParticleSettings, ValidatedOrdersRangesAndGivesLoopsACycle) {
