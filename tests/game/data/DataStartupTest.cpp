@@ -14,6 +14,8 @@
 #include "game/data/DataSaver.h"
 #include "game/data/JsonSaves.h"
 
+#ifdef TUMBLE_EXE
+
 namespace game {
 namespace {
 
@@ -109,3 +111,5 @@ TEST_F(DataStartupTest, AGarbageSaveIsQuarantinedAndTheGameGoesOnFromAFreshRecor
 
 }  // namespace
 }  // namespace game
+
+#endif  // TUMBLE_EXE: the program is built
