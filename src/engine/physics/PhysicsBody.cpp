@@ -23,6 +23,12 @@ glm::quat PhysicsBody::rotation() const {
   return ToGlm((_body->getWorldTransform() * _comOffset->inverse()).getRotation());
 }
 
+void PhysicsBody::GetPose(glm::vec3& position, glm::quat& rotation) const {
+  const btTransform owner = _body->getWorldTransform() * _comOffset->inverse();
+  position = ToGlm(owner.getOrigin());
+  rotation = ToGlm(owner.getRotation());
+}
+
 glm::vec3 PhysicsBody::centerOfMass() const { return ToGlm(_body->getWorldTransform().getOrigin()); }
 
 void PhysicsBody::SetPose(glm::vec3 position, glm::quat rotation) {

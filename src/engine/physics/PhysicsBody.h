@@ -38,6 +38,7 @@ class PhysicsBody {
 
   glm::vec3 position() const;
   glm::quat rotation() const;
+  void GetPose(glm::vec3& position, glm::quat& rotation) const;
   glm::vec3 centerOfMass() const;
   /// Moves the body at once, as if it had always been there: no velocity is implied.
   void SetPose(glm::vec3 position, glm::quat rotation);

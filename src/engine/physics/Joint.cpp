@@ -1,0 +1,21 @@
+#include "engine/physics/Joint.h"
+
+#include "engine/core/Fields.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+void Joint::Reflect(Fields& f) {
+  f("connectedBody", connectedBody)("anchor", anchor)("axis", axis)("enableCollision", enableCollision);
+}
+
+void Joint::OnEnable() {
+  if (PhysicsWorld* world = PhysicsWorld::Find()) world->AddJoint(*this);
+}
+
+void Joint::OnDisable() {
+  if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveJoint(*this);
+}
+
+}  // namespace engine
