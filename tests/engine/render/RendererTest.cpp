@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <epoxy/gl.h>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Material.h"
@@ -76,6 +78,7 @@ TEST_P(RendererAtEveryQuality, LitBallIsWhereTheCameraSays) {
   const glm::vec4 beside = PixelAtWorld({-1.5f, 0.0f, 0.0f});
   EXPECT_NEAR(beside.r, beside.g, 0.05f) << "grey ground where the ball is not";
   EXPECT_EQ(renderer->outputSize(), kSize) << "every level's output has the screen's size";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the frame made no GL error";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RendererAtEveryQuality, ::testing::Range(0, QualitySettings().count()));
