@@ -54,8 +54,8 @@ Result<std::string> Run(bool encrypt, std::string_view input, std::string_view k
   std::string output(input.size() + Crypto::kBlockSize, '\0');
   auto* out = reinterpret_cast<unsigned char*>(output.data());
   int written = 0;
-  if (EVP_CipherUpdate(context.get(), out, &written, Bytes(input), static_cast<int>(input.size())) !=
-      1) {
+  const int length = static_cast<int>(input.size());
+  if (EVP_CipherUpdate(context.get(), out, &written, Bytes(input), length) != 1) {
     return OpenSslFailure("the cipher failed");
   }
   int last = 0;

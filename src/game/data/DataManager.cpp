@@ -76,7 +76,8 @@ void DataManager::OnDestroy() {
 }
 
 void DataManager::DataLoad() {
-  const JsonSaves saves = DataSaver::LoadData<JsonSaves>(_androidJsonSavesPath).value_or(JsonSaves{});
+  const JsonSaves saves =
+      DataSaver::LoadData<JsonSaves>(_androidJsonSavesPath).value_or(JsonSaves{});
   _currentScore = saves.score;
   _achievementsSaves = saves.achievementsSaves;
   _openedMenuObjects = saves.openedMenuObjects;

@@ -82,9 +82,10 @@ std::filesystem::path DataSaver::ShippedCipherFile() {
   if (!g_cipher.shippedFile.empty()) return g_cipher.shippedFile;
   // Found like any asset, so an installed game with its own asset folders brings its own pair.
   const std::vector<std::string> extensions{".json"};
+  engine::Engine* running = engine::Engine::TryGet();
   const std::optional<std::filesystem::path> found =
-      engine::Engine::TryGet() ? engine::Engine::TryGet()->assets().Resolve(kShippedCipherAsset, extensions)
-                               : engine::Assets().Resolve(kShippedCipherAsset, extensions);
+      running ? running->assets().Resolve(kShippedCipherAsset, extensions)
+              : engine::Assets().Resolve(kShippedCipherAsset, extensions);
   return found.value_or(std::filesystem::path(TUMBLE_SOURCE_ASSET_DIR) / "settings" /
                         CipherSettings::kFileName);
 }

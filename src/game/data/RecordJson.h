@@ -25,7 +25,9 @@ namespace record_json {
 using Json = nlohmann::ordered_json;
 
 inline const Json* Find(const Json& object, const char* key) {
-  if (!object.is_object()) throw RecordError("expected an object holding \"" + std::string(key) + "\"");
+  if (!object.is_object()) {
+    throw RecordError("expected an object holding \"" + std::string(key) + "\"");
+  }
   const auto it = object.find(key);
   if (it == object.end() || it->is_null()) return nullptr;
   return &*it;
@@ -52,7 +54,8 @@ inline void Read(const Json& object, const char* key, std::int32_t& out) {
   }
   if (!value->is_number_integer()) throw bad();
   const auto n = value->get<std::int64_t>();
-  if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
+  if (n < std::numeric_limits<std::int32_t>::min() ||
+      n > std::numeric_limits<std::int32_t>::max()) {
     throw bad();
   }
   out = static_cast<std::int32_t>(n);
