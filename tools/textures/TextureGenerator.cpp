@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   // Skins: soft fabric grain over a base, so the figure never looks like flat plastic.
   auto fabric = [](glm::vec3 base, glm::vec2 uv) { return base * (0.93f + 0.1f * Fbm(uv, 16)); };
   ok &= Write(dir, "skin_1", 256, [&](glm::vec2 uv) {  // classic: warm orange, lighter up top
-    return fabric(glm::mix(Hex(0xF08A2C), Hex(0xFFB347), uv.y), uv);
+    return fabric(glm::mix(Hex(0xFFB347), Hex(0xF08A2C), uv.y), uv);  // picture rows go top down
   });
   ok &= Write(dir, "skin_2", 256, [&](glm::vec2 uv) {  // sailor: navy and white rings
     return fabric(glm::mix(Hex(0x24407A), Hex(0xF4F1EA), Band(uv.y * 8.0f, 0.45f, 0.02f)), uv);
