@@ -36,7 +36,7 @@ void BallLogic::FixedUpdate() {
 }
 
 void BallLogic::OnCollisionEnter(const engine::Collision& collision) {
-  engine::GameObject* other = collision.gameObject;
+  engine::GameObject* other = collision.gameObject.get();
   if (!other || other->CompareTag("Ball") || _destroyed) return;
   if (_soundBall) _soundBall->TryPlay();
   bool struckPart = false;

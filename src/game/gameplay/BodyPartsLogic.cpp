@@ -43,7 +43,7 @@ void BodyPartsLogic::Start() {
 }
 
 void BodyPartsLogic::OnCollisionEnter(const engine::Collision& collision) {
-  engine::GameObject* other = collision.gameObject;
+  engine::GameObject* other = collision.gameObject.get();
   if (!other || other->CompareTag("Player")) return;  // the figure's own parts touching
   if (_playerLogic) _playerLogic->SoundHit();
 

@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/data/DataManager.h"
 
 namespace game {
@@ -75,8 +76,9 @@ void FollowerCamera::Update() {
   const glm::vec3 toCamera = cam.position() - targetPosition;
   const float distance = glm::length(toCamera);
   if (distance > 1e-5f) {
-    if (auto hit = engine::Physics::Raycast(targetPosition, toCamera / distance, distance + kRayMargin, layerObstacles)) {
-      cam.SetPosition(hit->point);
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(targetPosition, toCamera / distance, hit, distance + kRayMargin, layerObstacles)) {
+      cam.SetPosition(hit.point);
       _canMoveCamera = false;
     } else {
       _canMoveCamera = true;
