@@ -29,6 +29,7 @@ struct ParticleSettings {
   float spreadAngle = 180.0f;    ///< degrees around the emitter's +Y; 180 is every direction
   float startRadius = 0.0f;      ///< particles start within this distance of the emitter
   int maxParticles = 512;
+  bool additive = false;         ///< glow: colours add to the picture instead of covering it
 
   /// The same settings with every value in range (min ≤ max, sizes and counts not negative).
   ParticleSettings Validated() const;

@@ -75,7 +75,10 @@ void RenderSystem::DrawFrame() {
     _view.items.push_back({mesh, &r->currentMaterial(), r->modelMatrix()});
   }
   _view.particles.clear();
-  for (ParticleSystem* p : _particleSystems) p->emitter().AppendVertices(_view.particles);
+  _view.glowParticles.clear();
+  for (ParticleSystem* p : _particleSystems) {
+    p->emitter().AppendVertices(p->emitter().settings().additive ? _view.glowParticles : _view.particles);
+  }
 
   for (Camera* camera : cameras()) {
     _view.camera = camera->View();

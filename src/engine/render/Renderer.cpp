@@ -576,26 +576,36 @@ void Renderer::DrawSky(const ViewRequest& view) {
 }
 
 void Renderer::DrawParticles(const ViewRequest& view) {
-  if (view.particles.empty()) return;
-  // Far ones first: soft discs blend over each other in the right order.
-  std::vector<ParticleVertex> sorted = view.particles;
-  const glm::vec3 eye = view.camera.position;
-  std::sort(sorted.begin(), sorted.end(), [&](const ParticleVertex& a, const ParticleVertex& b) {
-    return glm::dot(a.position - eye, a.position - eye) > glm::dot(b.position - eye, b.position - eye);
-  });
+  if (view.particles.empty() && view.glowParticles.empty()) return;
   GlProgram& p = _gpu->particles;
   p.Use();
   p.Set("uView", view.camera.view);
   p.Set("uProjection", view.camera.projection);
   glBindVertexArray(_gpu->particleVao);
-  glBindBuffer(GL_ARRAY_BUFFER, _gpu->instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sorted.size() * sizeof(ParticleVertex)), sorted.data(),
-               GL_STREAM_DRAW);
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(sorted.size()));
-  ++_stats.drawCalls;
+  auto draw = [&](const std::vector<ParticleVertex>& list) {
+    glBindBuffer(GL_ARRAY_BUFFER, _gpu->instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(ParticleVertex)), list.data(),
+                 GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list.size()));
+    ++_stats.drawCalls;
+  };
+  if (!view.particles.empty()) {
+    // Far ones first: soft discs blend over each other in the right order.
+    std::vector<ParticleVertex> sorted = view.particles;
+    const glm::vec3 eye = view.camera.position;
+    std::sort(sorted.begin(), sorted.end(), [&](const ParticleVertex& a, const ParticleVertex& b) {
+      return glm::dot(a.position - eye, a.position - eye) > glm::dot(b.position - eye, b.position - eye);
+    });
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    draw(sorted);
+  }
+  if (!view.glowParticles.empty()) {
+    // Light adds up in any order.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    draw(view.glowParticles);
+  }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

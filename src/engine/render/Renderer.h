@@ -62,7 +62,8 @@ struct ViewRequest {
   RenderEnvironment environment;
   std::optional<DirectionalLightData> light;  ///< none: ambient light only
   std::vector<DrawItem> items;
-  std::vector<ParticleVertex> particles;
+  std::vector<ParticleVertex> particles;      ///< blended over what is behind them
+  std::vector<ParticleVertex> glowParticles;  ///< added to what is behind them (sparks, flashes)
 };
 
 struct RenderStats {

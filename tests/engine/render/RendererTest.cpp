@@ -142,6 +142,21 @@ TEST_F(RendererTest, ParticlesShowWhereTheyAre) {
   EXPECT_LT(after.b, before.b - 0.2f);
 }
 
+TEST_F(RendererTest, GlowParticlesAddLightInsteadOfCovering) {
+  const glm::vec3 where(-1.0f, 0.3f, 1.0f);  // in front of the grey ground
+  Draw(QualitySettings().levels()[0]);
+  const glm::vec4 ground = PixelAtWorld(where);
+  view.glowParticles.push_back({where, 0.8f, {0.5f, 0.0f, 0.0f, 1.0f}});
+  Draw(QualitySettings().levels()[0]);
+  const glm::vec4 lit = PixelAtWorld(where);
+  EXPECT_GT(lit.r, ground.r + 0.2f);
+  EXPECT_GE(lit.g, ground.g - 0.01f) << "adding red never takes green away";
+  view.glowParticles.clear();
+  view.particles.push_back({where, 0.8f, {0.5f, 0.0f, 0.0f, 1.0f}});
+  Draw(QualitySettings().levels()[0]);
+  EXPECT_LT(PixelAtWorld(where).g, ground.g - 0.2f) << "a blended particle covers the ground";
+}
+
 TEST_F(RendererTest, ScreenshotIsThePictureAsAPng) {
   view.items.push_back({sphere.get(), &ball, At({0.0f, 0.5f, 0.0f})});
   Draw(QualitySettings().levels()[2]);
