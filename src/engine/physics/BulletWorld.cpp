@@ -20,6 +20,7 @@ using bullet::ToGlm;
 
 namespace {
 
+constexpr float kJointErp = 0.6f;
 constexpr int kFixedFlags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT;
 
 bool IsTrigger(const btCollisionObject& o) {
@@ -146,6 +147,9 @@ BulletWorld::BulletWorld() : _impl(std::make_unique<Impl>()) {
   _impl->world.getPairCache()->setOverlapFilterCallback(&_impl->filter);
   _impl->world.setGravity(ToBt(_gravity));
   _impl->world.setInternalTickCallback(&BulletWorld::PreTick, this, true);
+  // Joints pull a stretched limb back within a few steps instead of Bullet's default 0.2 per step:
+  // ragdoll parts are set moving at ball speed directly, which stretches chains hard.
+  _impl->world.getSolverInfo().m_erp = kJointErp;
 }
 
 BulletWorld::~BulletWorld() {

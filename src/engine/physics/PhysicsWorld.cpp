@@ -36,7 +36,7 @@ int Depth(const GameObject& o) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld() { _world.SetSolverIterations(20); }
 
 PhysicsWorld::~PhysicsWorld() {
   // Components may outlive the subsystem (the engine clears subsystems last, but tests and tools

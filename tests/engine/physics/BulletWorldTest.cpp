@@ -336,15 +336,19 @@ TEST_F(BulletWorldTest, HingeLimitsAreRightHandedAboutTheAxis) {
     ASSERT_NE(joint, nullptr);
     body->SetAngularVelocity({spin, 0, 0});
     float extreme = 0.0f;
+    float endZ = 0.0f;  // where the hanging end points at the extreme
     for (int step = 0; step < 100; ++step) {
       world.Step(0.02f);
       const float angle = joint->hingeAngle();
-      extreme = spin > 0 ? std::max(extreme, angle) : std::min(extreme, angle);
+      if (spin > 0 ? angle > extreme : angle < extreme) {
+        extreme = angle;
+        endZ = (body->rotation() * glm::vec3(0, -1, 0)).z;
+      }
     }
     if (spin > 0) {
       EXPECT_NEAR(extreme, 1.0f, 0.1f);
       // Right-handed about +X: the hanging end swings towards −Z.
-      EXPECT_LT((body->rotation() * glm::vec3(0, -1, 0)).z, -0.5f);
+      EXPECT_LT(endZ, -0.7f);
     } else {
       EXPECT_NEAR(extreme, 0.0f, 0.1f);
     }
