@@ -22,7 +22,8 @@ struct QualityLevel {
 /// renderer reads the current level at the start of each frame.
 class QualitySettings {
  public:
-  /// Four levels: "Low", "Medium", "High", "Ultra"; "High" is current until a stored choice loads.
+  /// Four levels: "Low", "Medium", "High", "Ultra"; "High" is current until a stored choice loads
+  /// (the render system starts software-rendered runs at "Medium").
   QualitySettings();
   explicit QualitySettings(std::vector<QualityLevel> levels, int current);
 

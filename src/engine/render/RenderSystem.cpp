@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <epoxy/gl.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -30,6 +32,13 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const WindowSettings& setting
   if (!system->_window) return nullptr;
   if (!system->_renderer.Initialize(error)) return nullptr;
   if (settings.vsync) system->_pacer.SetVsyncRate(system->_window->refreshRate());
+  // Without a GPU (Mesa's software rasterisers) the first start picks a level that stays fluid;
+  // a stored choice, bound afterwards, still wins.
+  const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string rendererName = gl != nullptr ? gl : "";
+  if (rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos) {
+    system->_quality.SetLevel(1);
+  }
   if (settings.headless) {
     if (Engine* engine = Engine::TryGet()) engine->SetRenderEnabled(false);
   }
