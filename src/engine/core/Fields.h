@@ -264,8 +264,9 @@ struct FieldTraits<std::vector<T>> {
     return ok;
   }
   static void Remap(void* v, const std::function<Object*(Object*)>& map) {
-    if (!FieldTraits<T>::kOps.remap) return;
-    for (T& item : *static_cast<std::vector<T>*>(v)) FieldTraits<T>::kOps.remap(&item, map);
+    const FieldOps& ops = FieldTraits<T>::kOps;
+    if (ops.remap == nullptr) return;
+    for (T& item : *static_cast<std::vector<T>*>(v)) ops.remap(&item, map);
   }
   // Remap is always listed: whether T holds refs is asked at run time, which also works for lists
   // of reflected structs whose own table is not a constant yet at this point.

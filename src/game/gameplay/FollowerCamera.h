@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
