@@ -1,6 +1,7 @@
 // Interface drawing cost: a screen of 200 elements, 50 of them text labels, laid out, batched and
-// drawn offscreen each iteration. Reports draw calls per frame beside the time. The baseline is the
-// same screen with the GPU draw left out (layout and batching only), measured in the same run.
+// drawn offscreen each iteration. Reports draw calls per frame beside the time. Baselines in the
+// same run: the same screen with the GPU draw left out (layout and batching only), and an empty
+// frame (clear and finish) on the same target.
 
 #include <benchmark/benchmark.h>
 
@@ -133,6 +134,23 @@ void BM_UiFrameDrawn(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(ctx.ui->elements().size());
 }
 BENCHMARK(BM_UiFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same offscreen target cleared and finished with no interface on it.
+void BM_EmptyFrame(benchmark::State& state) {
+  Context ctx;
+  if (!ctx.window) {
+    state.SkipWithError("no offscreen GL context");
+    return;
+  }
+  RenderTarget target;
+  target.Ensure(kSize, 0);
+  for (auto _ : state) {
+    target.Bind();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+  }
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

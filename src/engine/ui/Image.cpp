@@ -35,6 +35,7 @@ void Image::Populate(UiDrawList& list, UiSystem&, const UiPlacement& placement) 
   Texture* texture = sprite ? sprite->texture() : nullptr;
   UiRect rect{{0.0f, 0.0f}, placement.rectMax - placement.rectMin};
   const UiRect fullUv{{0.0f, 0.0f}, {1.0f, 1.0f}};
+  list.SetPictureRegion(sprite ? sprite->uv() : fullUv);
 
   if (preserveAspect && texture && type != ImageType::Sliced) {
     const glm::vec2 pic(sprite->size());

@@ -5,14 +5,32 @@
 
 namespace engine {
 
-Sprite::Sprite(std::shared_ptr<Texture> texture, glm::vec4 border) : _texture(std::move(texture)), _border(border) {}
+Sprite::Sprite(std::shared_ptr<Texture> texture, glm::vec4 border) : _texture(std::move(texture)), _border(border) {
+  if (_texture) _size = {_texture->width(), _texture->height()};
+}
 
-glm::ivec2 Sprite::size() const { return _texture ? glm::ivec2(_texture->width(), _texture->height()) : glm::ivec2(0); }
+Sprite::Sprite(SpriteAtlas::Placement placement, glm::ivec2 size, glm::vec4 border)
+    : _page(std::move(placement.page)), _uv(placement.uv), _size(size), _border(border) {}
+
+std::shared_ptr<Sprite> Sprite::FromPicture(int width, int height, std::vector<std::uint8_t> rgba, glm::vec4 border,
+                                            SpriteAtlas* atlas) {
+  SpriteAtlas::PrepareForSampling(rgba);
+  if (atlas) {
+    if (auto placed = atlas->Add(width, height, rgba)) {
+      return std::make_shared<Sprite>(std::move(*placed), glm::ivec2(width, height), border);
+    }
+  }
+  return std::make_shared<Sprite>(std::make_shared<Texture>(width, height, std::move(rgba)), border);
+}
+
+Texture* Sprite::texture() const { return _page ? _page->texture() : _texture.get(); }
 
 void Sprite::RegisterLoader(Assets& assets) {
+  // The atlas lives as long as the loader; sprites keep their pages alive themselves.
+  auto atlas = std::make_shared<SpriteAtlas>();
   assets.RegisterLoader<Sprite>(
       {".png", ".jpg", ".tga", ".bmp"},
-      [](Assets& a, const std::string& name, const std::filesystem::path& file) -> Result<std::shared_ptr<Sprite>> {
+      [atlas](Assets& a, const std::string& name, const std::filesystem::path& file) -> Result<std::shared_ptr<Sprite>> {
         std::string why;
         std::shared_ptr<Texture> texture = Texture::Load(file, &why);
         if (!texture) return Error{file.string() + ": " + why};
@@ -29,7 +47,7 @@ void Sprite::RegisterLoader(Assets& assets) {
             border[i] = b[static_cast<std::size_t>(i)].get<float>();
           }
         }
-        return std::make_shared<Sprite>(std::move(texture), border);
+        return FromPicture(texture->width(), texture->height(), texture->pixels(), border, atlas.get());
       });
 }
 

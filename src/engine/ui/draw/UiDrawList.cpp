@@ -27,6 +27,7 @@ void UiDrawList::Clear() {
   _commands.clear();
   _transform = glm::mat3(1.0f);
   _clip.reset();
+  _region = UiRect{{0.0f, 0.0f}, {1.0f, 1.0f}};
 }
 
 UiDrawCommand& UiDrawList::CommandFor(Texture* texture, int glyphPage, bool anyTexture) {
@@ -51,6 +52,7 @@ UiDrawCommand& UiDrawList::CommandFor(Texture* texture, int glyphPage, bool anyT
 
 std::uint32_t UiDrawList::Vertex(glm::vec2 local, glm::vec2 uv, std::uint32_t colour, float mode) {
   const glm::vec3 p = _transform * glm::vec3(local, 1.0f);
+  if (mode == kModePicture) uv = _region.min + uv * _region.size();
   _vertices.push_back(UiVertex{{p.x, p.y}, uv, colour, mode});
   return static_cast<std::uint32_t>(_vertices.size() - 1);
 }

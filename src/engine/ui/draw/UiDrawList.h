@@ -53,6 +53,9 @@ class UiDrawList {
   void SetTransform(const glm::mat3& elementToScreen) { _transform = elementToScreen; }
   /// Clips the pieces that follow to a screen rectangle (scroll views); none turns clipping off.
   void SetClip(std::optional<glm::ivec4> clip) { _clip = clip; }
+  /// The part of the texture that the pictures that follow occupy (a sprite in a shared atlas
+  /// page); the pieces' own picture coordinates 0..1 map into it.
+  void SetPictureRegion(const UiRect& region) { _region = region; }
 
   void AddQuad(Texture* texture, const UiRect& rect, const UiRect& uv, glm::vec4 colour);
   /// Nine-slice: corners keep their size, edges stretch one way, the middle both ways. `border` is
@@ -82,6 +85,7 @@ class UiDrawList {
 
   glm::mat3 _transform{1.0f};
   std::optional<glm::ivec4> _clip;
+  UiRect _region{{0.0f, 0.0f}, {1.0f, 1.0f}};
   std::vector<UiVertex> _vertices;
   std::vector<std::uint32_t> _indices;
   std::vector<UiDrawCommand> _commands;

@@ -29,8 +29,8 @@ void main() {
 }
 )";
 
-// Pictures are stored as sRGB textures, so sampling returns linear light; the interface blends in
-// sRGB like the colours designers pick, so it is encoded back first.
+// Interface pictures are stored pre-encoded (see SpriteAtlas), so the sRGB texture's decoding
+// hands back the picture's own values and no conversion is needed per fragment.
 constexpr const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColour;
@@ -38,15 +38,11 @@ flat in int vMode;
 uniform sampler2D uPicture;
 uniform sampler2D uGlyphs;
 out vec4 fragColour;
-vec3 ToSrgb(vec3 c) {
-  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
-}
 void main() {
   if (vMode == 1) {
     fragColour = vec4(vColour.rgb, vColour.a * texture(uGlyphs, vUv).r);
   } else if (vMode == 0) {
-    vec4 t = texture(uPicture, vUv);
-    fragColour = vec4(ToSrgb(t.rgb), t.a) * vColour;
+    fragColour = texture(uPicture, vUv) * vColour;
   } else {
     fragColour = vColour;
   }
