@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
 
 #include <epoxy/gl.h>
@@ -190,7 +191,8 @@ TEST_F(RenderSystemTest, EffectObjectRemovesItselfWhenItsParticlesAreDone) {
   effect->SetActive(true);
   Ref<GameObject> ref(effect);
   EXPECT_TRUE(particles->isPlaying());
-  EXPECT_EQ(particles->emitter().particles().size(), 24u);
+  EXPECT_EQ(particles->emitter().particles().size(),
+            static_cast<std::size_t>(std::lround(24 * system->quality().current().particleScale)));
   Step(5);  // 0.083 s
   ASSERT_TRUE(ref);
   EXPECT_EQ(system->particleSystemCount(), 1u);
