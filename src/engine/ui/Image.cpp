@@ -19,7 +19,7 @@ std::span<const std::string_view> TumbleEnumNames(FillMethod) { return kFillName
 
 void Image::Reflect(Fields& f) {
   ReflectGraphic(f);
-  f("sprite", sprite)("type", type)("fillMethod", fillMethod)("fillOrigin", fillOrigin)("fillAmount", fillAmount)(
+  f("sprite", sprite)("imageType", type)("fillMethod", fillMethod)("fillOrigin", fillOrigin)("fillAmount", fillAmount)(
       "fillClockwise", fillClockwise)("preserveAspect", preserveAspect)("pixelsPerUnitMultiplier",
                                                                          pixelsPerUnitMultiplier);
 }

@@ -15,7 +15,8 @@ enum class FillMethod : std::uint8_t { Horizontal, Vertical, Radial360 };
 std::span<const std::string_view> TumbleEnumNames(ImageType);
 std::span<const std::string_view> TumbleEnumNames(FillMethod);
 
-/// A picture (or a plain colour without one) filling the element's rectangle.
+/// A picture (or a plain colour without one) filling the element's rectangle. In JSON the kind is
+/// "imageType" ("type" names the component).
 ///
 /// - Simple: stretched over the rectangle (`preserveAspect` fits it inside instead).
 /// - Sliced: nine-slice with the sprite's border; corners keep their size (× `pixelsPerUnitMultiplier`).

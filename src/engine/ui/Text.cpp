@@ -11,14 +11,10 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::string_view, 9> kAnchorNames{"UpperLeft",  "UpperCenter",  "UpperRight",
-                                                       "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                       "LowerLeft",  "LowerCenter",  "LowerRight"};
 constexpr std::array<std::string_view, 2> kHorizontalNames{"Wrap", "Overflow"};
 constexpr std::array<std::string_view, 2> kVerticalNames{"Truncate", "Overflow"};
 }  // namespace
 
-std::span<const std::string_view> TumbleEnumNames(TextAnchor) { return kAnchorNames; }
 std::span<const std::string_view> TumbleEnumNames(HorizontalWrapMode) { return kHorizontalNames; }
 std::span<const std::string_view> TumbleEnumNames(VerticalWrapMode) { return kVerticalNames; }
 

@@ -14,7 +14,6 @@ namespace engine {
 
 enum class HorizontalWrapMode : std::uint8_t { Wrap, Overflow };
 enum class VerticalWrapMode : std::uint8_t { Truncate, Overflow };
-std::span<const std::string_view> TumbleEnumNames(TextAnchor);
 std::span<const std::string_view> TumbleEnumNames(HorizontalWrapMode);
 std::span<const std::string_view> TumbleEnumNames(VerticalWrapMode);
 

@@ -1,6 +1,7 @@
 #include "engine/ui/text/TextLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/ui/text/FontSet.h"
@@ -8,6 +9,10 @@
 namespace engine {
 
 namespace {
+
+constexpr std::array<std::string_view, 9> kAnchorNames{"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                       "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                       "LowerLeft",  "LowerCenter",  "LowerRight"};
 
 struct Line {
   int begin = 0, end = 0;  // clusters [begin, end)
@@ -122,6 +127,8 @@ TextLayout LayoutAt(const FontSet& fonts, const ShapedText& text, const TextLayo
 }
 
 }  // namespace
+
+std::span<const std::string_view> TumbleEnumNames(TextAnchor) { return kAnchorNames; }
 
 TextLayout TextLayout::Build(const FontSet& fonts, const ShapedText& text, const TextLayoutSettings& s) {
   if (!s.bestFit) return LayoutAt(fonts, text, s, std::max(1, static_cast<int>(std::lround(s.fontSize))));

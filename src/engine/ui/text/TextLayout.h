@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -17,6 +19,9 @@ enum class TextAnchor : std::uint8_t {
   MiddleLeft, MiddleCenter, MiddleRight,
   LowerLeft, LowerCenter, LowerRight
 };
+/// The names JSON settings use ("UpperLeft" … "LowerRight"). Declared beside the enumeration so
+/// every reader of a TextAnchor setting sees them.
+std::span<const std::string_view> TumbleEnumNames(TextAnchor);
 
 struct TextLayoutSettings {
   float fontSize = 32.0f;  ///< pixels; rounded to whole pixels for the atlas
