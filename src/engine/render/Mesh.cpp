@@ -62,14 +62,18 @@ std::shared_ptr<Mesh> Mesh::Primitive(const std::string& name) {
   std::lock_guard lock(mutex);
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   MeshData data;
+  std::shared_ptr<Mesh> coarse;
   if (name == "box") {
     data = MeshData::Box();
   } else if (name == "sphere") {
     data = MeshData::Sphere();
+    coarse = std::make_shared<Mesh>(MeshData::Sphere(0.5f, 14, 8), "sphere (coarse)");
   } else if (name == "capsule") {
     data = MeshData::Capsule();
+    coarse = std::make_shared<Mesh>(MeshData::Capsule(0.5f, 2.0f, 12, 4), "capsule (coarse)");
   } else if (name == "cylinder") {
     data = MeshData::Cylinder();
+    coarse = std::make_shared<Mesh>(MeshData::Cylinder(0.5f, 2.0f, 14), "cylinder (coarse)");
   } else if (name == "plane") {
     data = MeshData::Plane();
   } else if (name == "cone") {
@@ -78,6 +82,8 @@ std::shared_ptr<Mesh> Mesh::Primitive(const std::string& name) {
     return nullptr;
   }
   auto mesh = std::make_shared<Mesh>(std::move(data), name);
+  // Below about 60 pixels across the facets of the coarse shape are too small to see.
+  if (coarse) mesh->SetLowDetail(std::move(coarse), 60.0f);
   cache.emplace(name, mesh);
   return mesh;
 }

@@ -483,8 +483,7 @@ void Renderer::DrawShadows(const ViewRequest& view, glm::mat4& lightViewProj) {
   _gpu->depth.Set("uLightViewProj", lightViewProj);
   const auto planes = FrustumPlanes(lightViewProj);
   std::vector<const DrawItem*> casters;
-  for (const DrawItem& item : view.items) {
-    if (item.mesh == nullptr || item.material == nullptr) continue;
+  for (const DrawItem& item : _chosen) {
     if (!item.material->castShadows || item.material->unlit || item.material->color.a < 0.5f) continue;
     if (Visible(planes, WorldSphere(*item.mesh, item.model))) casters.push_back(&item);
   }
@@ -610,9 +609,28 @@ void Renderer::DrawParticles(const ViewRequest& view) {
   glDisable(GL_BLEND);
 }
 
+void Renderer::ChooseDetail(const ViewRequest& view) {
+  _chosen.clear();
+  const float pixelsPerUnitAtOne =
+      static_cast<float>(view.camera.screenSize.y) * 0.5f / std::tan(glm::radians(view.camera.fieldOfView) * 0.5f);
+  const glm::vec3 forward = view.camera.forward();
+  for (const DrawItem& item : view.items) {
+    if (item.mesh == nullptr || item.material == nullptr) continue;
+    DrawItem chosen = item;
+    if (Mesh* coarse = item.mesh->lowDetail()) {
+      const glm::vec4 sphere = WorldSphere(*item.mesh, item.model);
+      const float depth = glm::dot(glm::vec3(sphere) - view.camera.position, forward);
+      const float across = depth > 1e-3f ? 2.0f * sphere.w * pixelsPerUnitAtOne / depth : 1e9f;
+      if (across < item.mesh->lowDetailBelow()) chosen.mesh = coarse;
+    }
+    _chosen.push_back(chosen);
+  }
+}
+
 void Renderer::DrawView(const ViewRequest& view) {
   if (!_gpu) return;
   ++_stats.views;
+  ChooseDetail(view);
   const bool shadows = view.light.has_value() && view.light->shadows && _quality.shadowResolution > 0 &&
                        _quality.shadowDistance > 0.0f;
   glm::mat4 lightViewProj(1.0f);
@@ -638,8 +656,7 @@ void Renderer::DrawView(const ViewRequest& view) {
   const auto planes = FrustumPlanes(view.camera.viewProjection());
   std::vector<const DrawItem*> opaque;
   std::vector<const DrawItem*> blended;
-  for (const DrawItem& item : view.items) {
-    if (item.mesh == nullptr || item.material == nullptr) continue;
+  for (const DrawItem& item : _chosen) {
     if (!Visible(planes, WorldSphere(*item.mesh, item.model))) continue;
     (item.material->color.a < 0.999f ? blended : opaque).push_back(&item);
   }

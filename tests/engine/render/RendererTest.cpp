@@ -177,6 +177,26 @@ TEST_F(RendererTest, ScreenshotIsThePictureAsAPng) {
   std::filesystem::remove_all(path.parent_path());
 }
 
+TEST_F(RendererTest, FarBallsUseTheCoarseMeshAndStayInPlace) {
+  ASSERT_NE(sphere->lowDetail(), nullptr);
+  view.environment.fog = false;
+  struct Case {
+    glm::vec3 where;
+    float size;
+    int triangles;
+  };
+  // On this 320x180 screen a 3 m ball 8 m away covers about 70 pixels; a 1 m ball 60 m away, 3.
+  const Case cases[] = {{{0.0f, 1.5f, 0.0f}, 3.0f, sphere->triangleCount()},
+                        {{-12.0f, 0.5f, -60.0f}, 1.0f, sphere->lowDetail()->triangleCount()}};
+  for (const Case& c : cases) {
+    view.items.resize(1);  // the ground
+    view.items.push_back({sphere.get(), &ball, At(c.where, glm::vec3(c.size))});
+    Draw(QualitySettings().levels()[0]);
+    EXPECT_EQ(renderer->stats().triangles, plane->triangleCount() + c.triangles);
+    EXPECT_GT(PixelAtWorld(c.where).r, 0.5f);
+  }
+}
+
 TEST_F(RendererTest, StatisticsCountDrawCalls) {
   view.items.push_back({sphere.get(), &ball, At({0.0f, 0.5f, 0.0f})});
   view.items.push_back({sphere.get(), &ball, At({0.0f, 0.5f, 500.0f})});  // behind the camera
