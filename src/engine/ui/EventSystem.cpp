@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UiComponents.h"
 
 namespace engine {
@@ -133,6 +134,8 @@ void EventSystem::Leave(Pointer& p) {
 }
 
 void EventSystem::PreUpdate() {
+  // Hit tests need this frame's window size (a resize, or a headless run's --size).
+  if (RenderSystem* render = RenderSystem::Find()) _ui.SetScreenSize(render->screenSize());
   _ui.Layout();
   Input& input = Engine::Get().input();
 
@@ -207,6 +210,7 @@ UiSystem& AddUiSubsystems(Engine& engine) {
   RegisterUiAssets(engine.assets());
   UiSystem& ui = engine.AddSubsystem(std::make_unique<UiSystem>());
   engine.AddSubsystem(std::make_unique<EventSystem>(ui));
+  ui.AttachToRenderSystem();
   return ui;
 }
 

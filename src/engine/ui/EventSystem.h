@@ -60,8 +60,9 @@ class EventSystem : public Subsystem {
   std::map<int, Pointer> _pointers;
 };
 
-/// Adds the interface subsystems to `engine` (UiSystem, then EventSystem) and registers the
-/// interface's asset loaders. Add them after the drawing layer.
+/// Adds the interface subsystems to `engine` (UiSystem, then EventSystem), registers the
+/// interface's asset loaders and, when the engine has a RenderSystem, hooks the canvases onto its
+/// output after the cameras. Call it after the RenderSystem is added.
 UiSystem& AddUiSubsystems(Engine& engine);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -62,7 +63,17 @@ UiSystem::UiSystem() : _atlas(_fonts) {
   }
 }
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() {
+  if (_overlayId == 0) return;
+  if (RenderSystem* render = RenderSystem::Find()) render->RemoveOverlay(_overlayId);
+}
+
+void UiSystem::AttachToRenderSystem() {
+  RenderSystem* render = RenderSystem::Find();
+  if (!render || _overlayId != 0) return;
+  SetScreenSize(render->screenSize());
+  _overlayId = render->AddOverlay([this](Renderer&, glm::ivec2 size) { DrawOverlay(size); });
+}
 
 void UiSystem::SetScreenSize(glm::ivec2 size) {
   if (size.x > 0 && size.y > 0 && size != _screen) {

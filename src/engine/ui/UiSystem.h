@@ -78,6 +78,11 @@ class UiSystem : public Subsystem {
   int DrawOverlay(glm::ivec2 outputSize);
   int lastDrawCalls() const { return _drawCalls; }
 
+  /// Draws the canvases on the drawing layer's output after its cameras (an overlay hook of the
+  /// RenderSystem), and follows its screen size. Without a RenderSystem nothing happens; the hook
+  /// is removed again when this system goes. AddUiSubsystems calls it.
+  void AttachToRenderSystem();
+
   /// The element list holds raw pointers valid only within a frame; it is dropped here.
   void EndFrame() override { _stale = true; }
   void OnSceneUnloading(Scene&) override { _stale = true; }
@@ -98,6 +103,7 @@ class UiSystem : public Subsystem {
   std::vector<Element> _elements;
   bool _stale = true;
   int _drawCalls = 0;
+  int _overlayId = 0;
 };
 
 }  // namespace engine

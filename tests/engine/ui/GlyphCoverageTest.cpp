@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DefaultFonts.h"
 #include "LanguageSamples.h"
 #include "engine/ui/text/FontSet.h"
 #include "engine/ui/text/Utf8.h"
@@ -72,18 +73,7 @@ std::vector<std::pair<std::string, std::string>> AllAssetStrings() {
   return out;
 }
 
-class GlyphCoverageTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    fonts = new FontSet();
-    ASSERT_TRUE(fonts->AddDefaultFaces()) << "run scripts/install-deps for the font packages";
-  }
-  static void TearDownTestSuite() {
-    delete fonts;
-    fonts = nullptr;
-  }
-  static inline FontSet* fonts = nullptr;
-};
+class GlyphCoverageTest : public ui_test::DefaultFontsTest {};
 
 TEST_F(GlyphCoverageTest, EveryCharacterOfTheGameAssetsHasAGlyph) {
   std::vector<Finding> missing;

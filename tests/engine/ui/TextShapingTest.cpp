@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "DefaultFonts.h"
 #include "LanguageSamples.h"
 #include "engine/ui/text/FontSet.h"
 #include "engine/ui/text/ShapedText.h"
@@ -10,22 +11,13 @@
 namespace engine {
 namespace {
 
-class TextShapingTest : public ::testing::Test {
+class TextShapingTest : public ui_test::DefaultFontsTest {
  protected:
-  static void SetUpTestSuite() {
-    fonts = new FontSet();
-    ASSERT_TRUE(fonts->AddDefaultFaces()) << "run scripts/install-deps for the font packages";
-  }
-  static void TearDownTestSuite() {
-    delete fonts;
-    fonts = nullptr;
-  }
   static std::vector<std::uint32_t> GlyphIds(const ShapedText& shaped) {
     std::vector<std::uint32_t> ids;
     for (const auto& g : shaped.glyphs()) ids.push_back(g.glyph);
     return ids;
   }
-  static inline FontSet* fonts = nullptr;
 };
 
 constexpr int kDejaVu = 0, kLohit = 1, kDroid = 2;
