@@ -146,7 +146,8 @@ void main() {
              + uAmbientSky * fresnel * 0.18
              + uEmission;
   color = Shoulder(color);
-  if (uFogOn == 1) {
+  // Near surfaces skip the sky colour altogether (most of the picture, on a software rasteriser).
+  if (uFogOn == 1 && distance > uFogRange.x) {
     float f = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     f = f * f * (3.0 - 2.0 * f);
     color = mix(color, SkyColor(-v, 0.25), f);
