@@ -202,7 +202,6 @@ void Engine::RunFrame(double unscaledDeltaSeconds) {
   _scenes->EndOfFrame();
   ForEachSubsystem([](Subsystem& s) { s.EndFrame(); });
   Compact();
-  _time.EndFrame();
 }
 
 void Engine::Destroy(GameObject* object, float delaySeconds) {

@@ -14,6 +14,7 @@ void Time::SetTimeScale(float scale) {
 }
 
 void Time::BeginFrame(double unscaledDelta) {
+  ++_frameCount;
   unscaledDelta = std::max(0.0, unscaledDelta);
   _unscaledDeltaTime = static_cast<float>(unscaledDelta);
   _unscaledTime += unscaledDelta;

@@ -24,6 +24,7 @@ class Time {
   float timeScale() const { return _timeScale; }
   /// Negative or non-finite scales are refused; 0 stops game time and fixed steps.
   void SetTimeScale(float scale);
+  /// Frames begun so far: 1 during the first frame (it counts up as a frame starts).
   std::int64_t frameCount() const { return _frameCount; }
   int targetFrameRate() const { return _targetFrameRate; }
   /// -1 (or 0) means: as fast as the display allows.
@@ -36,7 +37,6 @@ class Time {
   bool TakeFixedStep();
   void SetInFixedStep(bool inside) { _inFixedStep = inside; }
   void EndFixedStep() { _fixedTime += _fixedDeltaTime; }
-  void EndFrame() { ++_frameCount; }
 
  private:
   double _time = 0.0;
