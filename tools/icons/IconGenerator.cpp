@@ -326,10 +326,11 @@ void Widgets() {
   Save(panel, "panel");
   SaveBorder("panel", 36);
 
+  // A pill: sliced with its 31-pixel borders it stays round-ended at any length and thickness.
   Canvas bar(64);
-  bar.Fill(RoundedBox({32, 32}, {30, 14}, 14), kWhite);
+  bar.Fill(RoundedBox({32, 32}, {31, 31}, 31), kWhite);
   Save(bar, "bar");
-  SaveBorder("bar", 20);
+  SaveBorder("bar", 31);
 
   Canvas round(kIcon);
   round.Styled(Circle(kC, 56), kWhite, kOutline);

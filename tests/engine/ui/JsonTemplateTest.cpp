@@ -7,6 +7,8 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Text.h"
 
 namespace ui_test {
@@ -79,6 +81,28 @@ TEST_F(JsonTemplateTest, AMenuFromJsonLaysOutAndItsButtonCallsTheBoundOperation)
   EXPECT_NEAR(centre->y, 980.0f, 0.01f);
   Click(*centre);
   EXPECT_EQ(copy->GetComponent<Counter>()->count, 1);
+}
+
+TEST_F(JsonTemplateTest, EveryWidgetTemplateLoadsAndWorksUnderACanvas) {
+  engine.assets().SetRoots({TUMBLE_GENERATED_ASSET_DIR, TUMBLE_SOURCE_ASSET_DIR});
+  const std::vector<std::string> names = engine.assets().List("ui/widgets", {".json"});
+  ASSERT_GE(names.size(), 8u);
+  engine::GameObject* canvas = MakeCanvas();
+  for (const std::string& name : names) {
+    auto widget = engine.assets().Load<engine::Template>(name);
+    ASSERT_TRUE(widget.ok()) << widget.error();
+    engine::Instantiate(*widget.value(), &canvas->transform());
+  }
+  Step();
+  // The toggle's mark, the slider's fill and the dropdown's caption are wired by reference.
+  auto* toggle = canvas->transform().Find("Toggle")->gameObject().GetComponent<engine::Toggle>();
+  ASSERT_TRUE(toggle->graphic);
+  auto* slider = canvas->transform().Find("Slider")->gameObject().GetComponent<engine::Slider>();
+  EXPECT_TRUE(slider->fillRect && slider->handleRect);
+  EXPECT_FLOAT_EQ(slider->value(), 0.8f);
+  auto* dropdown = canvas->transform().Find("Dropdown")->gameObject().GetComponent<engine::Dropdown>();
+  dropdown->AddOptions({"Low", "High"});
+  EXPECT_EQ(canvas->transform().Find("Dropdown/Caption")->gameObject().GetComponent<engine::Text>()->text, "Low");
 }
 
 TEST_F(JsonTemplateTest, AnUnknownSettingIsAnErrorNamingTheFileAndPath) {

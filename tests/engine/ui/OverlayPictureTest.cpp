@@ -7,6 +7,9 @@
 #include "UiFixture.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Window.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
 
 namespace ui_test {
@@ -14,6 +17,7 @@ namespace {
 
 using engine::GameObject;
 using engine::RectTransform;
+using engine::Transform;
 
 // Draws the interface offscreen for real: a panel with the thirteen languages by their own names
 // and a sentence in each, over a few of the generated icons. The picture is written to
@@ -120,6 +124,72 @@ TEST_F(OverlayPictureTest, ThirteenLanguagesDrawCrispAndShapedOnAPanel) {
   }
   // The text shares one glyph page, the pictures their own: a handful of draws, not one per label.
   EXPECT_LE(drawCalls, 12);
+}
+
+TEST_F(OverlayPictureTest, TheWidgetTemplatesDrawAsAConsistentSet) {
+  GameObject* canvas = MakeCanvas();
+  engine::Image* backdrop = MakeImage("Backdrop", canvas, {0, 0}, {0, 0});
+  backdrop->GetComponent<RectTransform>()->StretchToParent();
+  backdrop->color = {0.86f, 0.89f, 0.94f, 1.0f};
+  auto place = [&](const std::string& name, glm::vec2 at) -> GameObject* {
+    auto widget = engine.assets().Load<engine::Template>("ui/widgets/" + name);
+    EXPECT_TRUE(widget.ok()) << (widget.ok() ? "" : widget.error());
+    if (!widget.ok()) return nullptr;
+    GameObject* copy = engine::Instantiate(*widget.value(), &canvas->transform());
+    copy->GetComponent<RectTransform>()->anchoredPosition = at;
+    return copy;
+  };
+  GameObject* panel = place("panel", {0, 0});
+  if (panel) panel->GetComponent<RectTransform>()->sizeDelta = {1700, 940};
+  GameObject* play = place("button", {-500, 300});
+  if (play) play->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->text = "Играть";
+  GameObject* locked = place("button", {-100, 300});
+  if (locked) {
+    locked->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->text = "Verrouillé";
+    locked->GetComponent<engine::Button>()->interactable = false;
+  }
+  place("icon_button", {250, 300});
+  place("toggle", {450, 300});
+  place("slider", {-400, 100});
+  GameObject* quality = place("dropdown", {350, 100});
+  GameObject* scroll = place("scroll_view", {-350, -220});
+  if (scroll) {
+    scroll->GetComponent<RectTransform>()->sizeDelta = {700, 400};
+    Transform& content = scroll->transform().Find("Viewport/Content")->gameObject().transform();
+    for (int i = 0; i < 8; ++i) {
+      GameObject* row = place("label", {0, 0});
+      row->transform().SetParent(&content, false);
+      row->GetComponent<engine::Text>()->text = "Achievement " + std::to_string(i + 1) + " · 成就 · उपलब्धि";
+    }
+    content.gameObject().GetComponent<RectTransform>()->sizeDelta.y = 8 * 88.0f;
+  }
+  // A progress bar as the game's loading screen and achievement rows make one: a sliced track and
+  // a horizontally filled bar over it.
+  engine::Image* track = Picture("Track", canvas, "ui/icons/bar", {400, -220}, {500, 40});
+  track->type = engine::ImageType::Sliced;
+  track->color = {0.79f, 0.81f, 0.85f, 1.0f};
+  engine::Image* progress = Picture("Progress", &track->gameObject(), "ui/icons/white", {0, 0}, {500, 40});
+  progress->type = engine::ImageType::Filled;
+  progress->fillMethod = engine::FillMethod::Horizontal;
+  progress->fillAmount = 0.6f;
+  progress->color = {0.24f, 0.55f, 0.88f, 1.0f};
+  engine::Image* timer = Picture("Timer", canvas, "ui/icons/disc", {400, -320}, {100, 100});
+  timer->type = engine::ImageType::Filled;
+  timer->fillAmount = 0.3f;
+  timer->color = {0.95f, 0.70f, 0.24f, 1.0f};
+  Step();
+  if (quality) {
+    auto* dropdown = quality->GetComponent<engine::Dropdown>();
+    dropdown->AddOptions({"Low", "Medium", "High", "Ultra"});
+    dropdown->SetValue(2);
+    dropdown->Show();
+  }
+  Step();
+
+  int drawCalls = 0;
+  const std::vector<std::uint8_t> pixels = Draw(&drawCalls);
+  ASSERT_EQ(stbi_write_png("ui_widgets.png", kSize.x, kSize.y, 4, pixels.data(), kSize.x * 4), 1);
+  EXPECT_LE(drawCalls, 6) << "pictures share an atlas page; only the scroll view's clip splits batches";
 }
 
 }  // namespace
