@@ -17,12 +17,13 @@ RenderSettings::RenderSettings() {
   fogStart = e.fogStart;
   fogEnd = e.fogEnd;
   sunDisc = e.sunDisc;
+  vignette = e.vignette;
 }
 
 void RenderSettings::Reflect(Fields& f) {
   f("skyTop", skyTop)("skyHorizon", skyHorizon)("skyBottom", skyBottom)("ambientSky", ambientSky)(
       "ambientGround", ambientGround)("ambientIntensity", ambientIntensity)("fog", fog)("fogStart", fogStart)(
-      "fogEnd", fogEnd)("sunDisc", sunDisc);
+      "fogEnd", fogEnd)("sunDisc", sunDisc)("vignette", vignette);
 }
 
 void RenderSettings::OnEnable() { RenderSystem::Enlist(this); }
@@ -40,6 +41,7 @@ RenderEnvironment RenderSettings::Environment() const {
   e.fogStart = fogStart;
   e.fogEnd = fogEnd;
   e.sunDisc = sunDisc;
+  e.vignette = vignette;
   return e;
 }
 

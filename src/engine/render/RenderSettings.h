@@ -25,6 +25,7 @@ class RenderSettings : public Component {
   float fogStart;
   float fogEnd;
   bool sunDisc;
+  float vignette;
 
   RenderSettings();
   void Reflect(Fields& f) override;

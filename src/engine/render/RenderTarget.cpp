@@ -16,34 +16,50 @@ RenderTarget::~RenderTarget() { Release(); }
 void RenderTarget::Release() {
   if (_fbo != 0 && GlContext::Alive() && _generation == GlContext::Generation()) {
     glDeleteFramebuffers(1, &_fbo);
-    glDeleteRenderbuffers(1, &_colour);
+    if (_colour != 0) glDeleteRenderbuffers(1, &_colour);
+    if (_texture != 0) glDeleteTextures(1, &_texture);
     glDeleteRenderbuffers(1, &_depth);
   }
-  _fbo = _colour = _depth = 0;
+  _fbo = _colour = _texture = _depth = 0;
   _size = {0, 0};
   _samples = -1;
 }
 
-bool RenderTarget::Ensure(glm::ivec2 size, int samples) {
+bool RenderTarget::Ensure(glm::ivec2 size, int samples, bool sampledColour) {
   size = glm::max(size, glm::ivec2(1));
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
-  if (_fbo != 0 && _generation == GlContext::Generation() && size == _size && samples == _samples) return true;
-  if (_generation != GlContext::Generation()) _fbo = _colour = _depth = 0;
+  sampledColour = sampledColour && samples == 0;
+  if (_fbo != 0 && _generation == GlContext::Generation() && size == _size && samples == _samples &&
+      sampledColour == (_texture != 0)) {
+    return true;
+  }
+  if (_generation != GlContext::Generation()) _fbo = _colour = _texture = _depth = 0;
   Release();
   _generation = GlContext::Generation();
   _size = size;
   _samples = samples;
   glGenFramebuffers(1, &_fbo);
-  glGenRenderbuffers(1, &_colour);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  if (sampledColour) {
+    glGenTextures(1, &_texture);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture, 0);
+  } else {
+    glGenRenderbuffers(1, &_colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colour);
+  }
   glGenRenderbuffers(1, &_depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, _colour);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
   glBindRenderbuffer(GL_RENDERBUFFER, _depth);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x, size.y);
-  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colour);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }

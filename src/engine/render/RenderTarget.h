@@ -16,9 +16,11 @@ class RenderTarget {
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
 
-  /// (Re)creates the buffers when size or samples differ. Samples above the driver's limit are
-  /// lowered to it. Returns false when the driver rejects the framebuffer.
-  bool Ensure(glm::ivec2 size, int samples);
+  /// (Re)creates the buffers when size, samples or the kind of colour buffer differ. Samples above
+  /// the driver's limit are lowered to it. With `sampledColour` (single-sampled only) the colour
+  /// is a texture a shader can read (`colourTexture`). False when the driver rejects it.
+  bool Ensure(glm::ivec2 size, int samples, bool sampledColour = false);
+  unsigned colourTexture() const { return _texture; }
   void Bind() const;
   glm::ivec2 size() const { return _size; }
   int samples() const { return _samples; }
@@ -33,6 +35,7 @@ class RenderTarget {
   int _samples = -1;
   unsigned _fbo = 0;
   unsigned _colour = 0;
+  unsigned _texture = 0;
   unsigned _depth = 0;
   unsigned _generation = 0;
 };

@@ -193,6 +193,31 @@ void main() {
 }
 )";
 
+constexpr const char* kPostVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// The scene's picture into the output: scaled with a linear filter, framed by a soft vignette.
+constexpr const char* kPostFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform vec4 uSourceRect;  // the view's part of the source, in texture coordinates
+uniform float uVignette;
+uniform float uAspect;
+void main() {
+  vec3 c = texture(uSource, uSourceRect.xy + vUv * uSourceRect.zw).rgb;
+  vec2 d = (vUv - 0.5) * vec2(uAspect, 1.0) / length(vec2(uAspect, 1.0)) * 2.0;
+  c *= 1.0 - uVignette * smoothstep(0.45, 1.05, length(d));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
 constexpr const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 layout(location = 3) in vec4 aPositionSize;
@@ -315,6 +340,7 @@ struct Renderer::Gpu {
   GlProgram depth;
   GlProgram sky;
   GlProgram particles;
+  GlProgram post;
   unsigned emptyVao = 0;
   unsigned particleVao = 0;
   unsigned quadVbo = 0;
@@ -394,6 +420,9 @@ bool Renderer::Initialize(std::string* error) {
   if (!_gpu->depth.Build(kDepthVertex, kDepthFragment, error)) return false;
   if (!_gpu->sky.Build(kSkyVertex, skyFragment, error)) return false;
   if (!_gpu->particles.Build(kParticleVertex, kParticleFragment, error)) return false;
+  if (!_gpu->post.Build(kPostVertex, kPostFragment, error)) return false;
+  _gpu->post.Use();
+  _gpu->post.Set("uSource", 0);
 
   glGenVertexArrays(1, &_gpu->emptyVao);
   glGenVertexArrays(1, &_gpu->particleVao);
@@ -427,8 +456,9 @@ void Renderer::BeginFrame(glm::ivec2 outputSize) {
   _output.Ensure(outputSize, 0);
   const float scale = std::clamp(_quality.resolutionScale, 0.25f, 2.0f);
   const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(_output.size()) * scale)), glm::ivec2(1));
-  _scene.Ensure(sceneSize, _quality.antiAliasing > 1 ? _quality.antiAliasing : 0);
-  if (_scene.samples() > 0 && sceneSize != _output.size()) _resolve.Ensure(sceneSize, 0);
+  _scene.Ensure(sceneSize, _quality.antiAliasing > 1 ? _quality.antiAliasing : 0, true);
+  // The last pass reads the picture as a texture: multisampled scenes resolve into one first.
+  if (_scene.samples() > 0) _resolve.Ensure(sceneSize, 0, true);
   _output.Bind();
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -688,19 +718,33 @@ void Renderer::DrawView(const ViewRequest& view) {
                            glm::round(view.viewport.y * static_cast<float>(out.y)),
                            glm::round((view.viewport.x + view.viewport.z) * static_cast<float>(out.x)),
                            glm::round((view.viewport.y + view.viewport.w) * static_cast<float>(out.y)));
-  unsigned source = _scene.framebuffer();
-  if (_scene.samples() > 0 && size != out) {
+  unsigned source = _scene.colourTexture();
+  if (_scene.samples() > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _scene.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolve.framebuffer());
     glBlitFramebuffer(rect.x, rect.y, rect.x + rect.z, rect.y + rect.w, rect.x, rect.y, rect.x + rect.z,
                       rect.y + rect.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    source = _resolve.framebuffer();
+    source = _resolve.colourTexture();
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _output.framebuffer());
-  glBlitFramebuffer(rect.x, rect.y, rect.x + rect.z, rect.y + rect.w, outRect.x, outRect.y, outRect.z, outRect.w,
-                    GL_COLOR_BUFFER_BIT, size == out ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, _output.framebuffer());
+  glViewport(outRect.x, outRect.y, outRect.z - outRect.x, outRect.w - outRect.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  GlProgram& post = _gpu->post;
+  post.Use();
+  post.Set("uSourceRect", glm::vec4(rect) / glm::vec4(size, size));
+  post.Set("uVignette", std::clamp(view.environment.vignette, 0.0f, 1.0f));
+  post.Set("uAspect", static_cast<float>(std::max(outRect.z - outRect.x, 1)) /
+                          static_cast<float>(std::max(outRect.w - outRect.y, 1)));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source);
+  glBindVertexArray(_gpu->emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++_stats.drawCalls;
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+  glViewport(0, 0, out.x, out.y);
 }
 
 void Renderer::BindOutput() {

@@ -35,6 +35,7 @@ struct RenderEnvironment {
   float fogStart = 20.0f;  ///< metres from the camera; fog takes the sky's colour
   float fogEnd = 90.0f;
   bool sunDisc = true;     ///< a soft glow in the sky where the light comes from
+  float vignette = 0.22f;  ///< how much the picture darkens towards its corners, 0 none
 };
 
 /// The one directional light.

@@ -67,6 +67,20 @@ TEST_F(RendererTest, SkyIsAGradientFromHorizonToTop) {
   EXPECT_NEAR(Pixel(10, 45).r, Pixel(309, 45).r, 0.01f) << "the same both sides of the view";
 }
 
+TEST_F(RendererTest, VignetteDarkensOnlyTowardsTheCorners) {
+  view.items.clear();
+  view.camera = CameraView::LookAt({0, 1, 0}, {0, 1, -10}, 60.0f, kSize);
+  view.environment.sunDisc = false;
+  view.environment.vignette = 0.0f;
+  Draw(QualitySettings().levels()[0]);
+  const float centre = Luma(Pixel(160, 90));
+  const float corner = Luma(Pixel(2, 177));
+  view.environment.vignette = 0.5f;
+  Draw(QualitySettings().levels()[0]);
+  EXPECT_NEAR(Luma(Pixel(160, 90)), centre, 0.01f);
+  EXPECT_LT(Luma(Pixel(2, 177)), corner - 0.1f);
+}
+
 class RendererAtEveryQuality : public RendererTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RendererAtEveryQuality, LitBallIsWhereTheCameraSays) {
@@ -201,7 +215,7 @@ TEST_F(RendererTest, StatisticsCountDrawCalls) {
   view.items.push_back({sphere.get(), &ball, At({0.0f, 0.5f, 0.0f})});
   view.items.push_back({sphere.get(), &ball, At({0.0f, 0.5f, 500.0f})});  // behind the camera
   Draw(QualitySettings().levels()[0]);
-  EXPECT_EQ(renderer->stats().drawCalls, 3) << "ground, ball and sky; the ball out of view is skipped";
+  EXPECT_EQ(renderer->stats().drawCalls, 4) << "ground, ball, sky and the final pass; the ball out of view is skipped";
 }
 
 TEST_F(RendererTest, BatchedInstancesKeepTheirOwnPlaceAndMaterial) {
@@ -212,7 +226,7 @@ TEST_F(RendererTest, BatchedInstancesKeepTheirOwnPlaceAndMaterial) {
   view.items.push_back({sphere.get(), &blue, At(places[1])});
   view.items.push_back({sphere.get(), &ball, At(places[2])});
   Draw(QualitySettings().levels()[0]);
-  EXPECT_EQ(renderer->stats().drawCalls, 4) << "ground, the red pair in one call, the blue ball, sky";
+  EXPECT_EQ(renderer->stats().drawCalls, 5) << "ground, the red pair in one call, the blue ball, sky, final pass";
   EXPECT_GT(PixelAtWorld(places[0]).r, 0.5f);
   EXPECT_GT(PixelAtWorld(places[1]).b, 0.5f);
   EXPECT_LT(PixelAtWorld(places[1]).r, 0.3f);
