@@ -8,9 +8,18 @@
 #include "engine/platform/Folders.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponents.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/GameplaySetup.h"
 
 namespace app {
 namespace {
@@ -30,10 +39,17 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
   engine::RegisterAudioAssets(assets);
   engine::RegisterAnimComponents(registry);
   engine::RegisterAnimAssets(assets);
+  engine::RegisterPhysicsComponents(registry);
+  engine::RegisterUiComponents(registry);
+  engine::RegisterUiAssets(assets);
   if (options.inputGiven) game::DataManager::SetMouseInput(options.mouseInput);
   game::RegisterDataComponents(registry);
+  game::RegisterGameplayComponents(registry);
+  game::AddGameplayStateKeys(engine);
 
-  // The frame runs the subsystems in this order within each phase.
+  // The frame runs the subsystems in this order within each phase; drawing comes before the
+  // interface, which draws over it.
+  engine.AddSubsystem(std::make_unique<engine::PhysicsWorld>());
   engine.AddSubsystem(std::make_unique<engine::AnimationSystem>());
   engine::AudioSettings sound;
   sound.headless = options.headless;
@@ -54,11 +70,20 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
         return store.GetInt(kQualityKey);
       },
       [](int level) { engine::PreferenceStore::Shared().SetInt(kQualityKey, level); });
+  engine::AddUiSubsystems(engine);
 
   LayerServices services;
   services.windowSize = [&renderSystem] { return glm::vec2(renderSystem.screenSize()); };
   services.requestScreenshot = [&renderSystem](const std::string& file) { renderSystem.RequestScreenshot(file); };
   services.quitRequested = [&renderSystem] { return renderSystem.quitRequested(); };
+  services.findElement = [&engine](const std::string& path) -> std::optional<glm::vec2> {
+    engine::GameObject* object = engine.scenes().active().Find(path);
+    if (!object) object = engine.scenes().persistent().Find(path);
+    if (!object || !object->activeInHierarchy()) return std::nullopt;
+    const auto* rect = object->GetComponent<engine::RectTransform>();
+    if (!rect || !rect->laidOut()) return std::nullopt;
+    return rect->screenCenter();
+  };
   return services;
 }
 

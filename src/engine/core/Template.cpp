@@ -152,21 +152,45 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& json, Scene& scene, 
     ReadComponents(json["components"], *object, fromTemplate);
     _ctx.Pop();
   }
-  if (json.contains("children")) {
-    _ctx.Push("children");
-    const nlohmann::json& children = json["children"];
-    if (!children.is_array()) {
-      _ctx.Fail("expected a list of objects");
+  ReadChildren(json, scene, *object, fromTemplate);
+  return object;
+}
+
+void SceneBuilder::ReadChildren(const nlohmann::json& json, Scene& scene, GameObject& object, bool mergeByName) {
+  if (!json.contains("children")) return;
+  _ctx.Push("children");
+  const nlohmann::json& children = json["children"];
+  if (!children.is_array()) {
+    _ctx.Fail("expected a list of objects");
+    _ctx.Pop();
+    return;
+  }
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    _ctx.Push(i);
+    const nlohmann::json& child = children[i];
+    Transform* existing = nullptr;
+    if (mergeByName && child.is_object() && !child.contains("$template") && child.contains("name") &&
+        child["name"].is_string()) {
+      existing = object.transform().Find(child["name"].get<std::string>());
+    }
+    if (existing) {
+      MergeObject(child, scene, existing->gameObject());
     } else {
-      for (std::size_t i = 0; i < children.size(); ++i) {
-        _ctx.Push(i);
-        BuildObject(children[i], scene, &object->transform());
-        _ctx.Pop();
-      }
+      BuildObject(child, scene, &object.transform());
     }
     _ctx.Pop();
   }
-  return object;
+  _ctx.Pop();
+}
+
+void SceneBuilder::MergeObject(const nlohmann::json& json, Scene& scene, GameObject& object) {
+  ReadObjectHeader(json, object);
+  if (json.contains("components")) {
+    _ctx.Push("components");
+    ReadComponents(json["components"], object, true);
+    _ctx.Pop();
+  }
+  ReadChildren(json, scene, object, true);
 }
 
 void SceneBuilder::ResolveRefs(const std::function<GameObject*(std::string_view)>& find) {

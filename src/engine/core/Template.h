@@ -46,7 +46,9 @@ class Template {
 ///
 /// An entry with "$template": NAME copies that template instead; its "name", "tag", "layer",
 /// "active" and "transform" override the copy's, its "components" change the first component of
-/// each type named (or add one), and its "children" are added to the copy.
+/// each type named (or add one), and its "children" are added to the copy — except a child entry
+/// whose "name" is that of a child the copy already has: it changes that child the same way
+/// (components, settings, its own children), so a variant can dress a template's inner parts.
 /// `{"$ref": "A/B"}` settings are resolved once the whole document is built.
 class SceneBuilder {
  public:
@@ -65,6 +67,8 @@ class SceneBuilder {
   GameObject* BuildObject(const nlohmann::json& json, Scene& scene, Transform* parent);
   bool ReadObjectHeader(const nlohmann::json& json, GameObject& object);
   void ReadComponents(const nlohmann::json& list, GameObject& object, bool modifyExisting);
+  void ReadChildren(const nlohmann::json& json, Scene& scene, GameObject& object, bool mergeByName);
+  void MergeObject(const nlohmann::json& json, Scene& scene, GameObject& object);
   void ResolveRefs(const std::function<GameObject*(std::string_view)>& find);
 
   const ComponentRegistry& _registry;

@@ -73,6 +73,22 @@ TEST_F(TemplateTest, TemplateInstancesOverrideSettingsAndAddChildren) {
   EXPECT_EQ(root.GetComponent<Recorder>()->other.get(), &root.transform().Find("Child")->gameObject());
 }
 
+TEST_F(TemplateTest, AVariantDressesTheInnerObjectsItNames) {
+  auto dressed = Load("templates/dressed_pair");
+  ASSERT_TRUE(dressed);
+  GameObject& root = dressed->root();
+  ASSERT_EQ(root.transform().childCount(), 2) << "Child is changed in place, NewOne is added";
+  GameObject& child = root.transform().Find("Child")->gameObject();
+  EXPECT_EQ(child.tag(), "Ball");
+  auto* added = child.GetComponent<Recorder>();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->other.get(), &root.transform().Find("Child/Grandchild")->gameObject());
+  auto* grand = root.transform().Find("Child/Grandchild")->gameObject().GetComponent<Recorder>();
+  EXPECT_EQ(grand->counter, 4);
+  EXPECT_EQ(grand->label, "grand") << "settings it does not name stay";
+  EXPECT_EQ(root.GetComponent<Recorder>()->otherRecorder.get(), grand) << "the template's own refs survive";
+}
+
 struct BadAsset {
   const char* name;
   const char* expected;  // a fragment of the error, after the file name
