@@ -18,6 +18,7 @@ struct UiPlacement {
   glm::vec2 rectMin{0.0f};
   glm::vec2 rectMax{0.0f};
   glm::mat3 toScreen{1.0f};
+  float alpha = 1.0f;  ///< the product of the canvas groups above
 };
 
 /// Something the interface draws: an image or a text. Its `color` is the designer's; the tint is

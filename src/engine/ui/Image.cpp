@@ -30,7 +30,7 @@ float* Image::FindFloatProperty(std::string_view name) {
 }
 
 void Image::Populate(UiDrawList& list, UiSystem&, const UiPlacement& placement) {
-  const glm::vec4 colour = drawColor();
+  const glm::vec4 colour = drawColor() * glm::vec4(1.0f, 1.0f, 1.0f, placement.alpha);
   if (colour.a <= 0.0f) return;
   Texture* texture = sprite ? sprite->texture() : nullptr;
   UiRect rect{{0.0f, 0.0f}, placement.rectMax - placement.rectMin};

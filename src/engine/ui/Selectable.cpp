@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/Fields.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -8,6 +9,10 @@ namespace engine {
 void Selectable::ReflectSelectable(Fields& f) {
   f("interactable", interactable)("targetGraphic", targetGraphic)("normalColor", normalColor)(
       "highlightedColor", highlightedColor)("pressedColor", pressedColor)("disabledColor", disabledColor);
+}
+
+bool Selectable::IsInteractable() const {
+  return interactable && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
 }
 
 void Selectable::Awake() {

@@ -26,8 +26,9 @@ class Selectable : public Component,
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
-  /// Interactable and enabled on an active object: the only state in which a control reacts.
-  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  /// Interactable, enabled on an active object and not under a non-interactable CanvasGroup: the
+  /// only state in which a control reacts.
+  bool IsInteractable() const;
   bool isPointerInside() const { return _inside; }
   bool isPointerDown() const { return _down; }
 

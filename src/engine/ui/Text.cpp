@@ -22,14 +22,15 @@ bool Text::Key::operator==(const Key& o) const {
   const TextLayoutSettings &a = settings, &b = o.settings;
   return a.fontSize == b.fontSize && a.box == b.box && a.alignment == b.alignment && a.wrap == b.wrap &&
          a.truncate == b.truncate && a.bestFit == b.bestFit && a.minSize == b.minSize && a.maxSize == b.maxSize &&
-         a.lineSpacing == b.lineSpacing;
+         a.lineSpacing == b.lineSpacing && a.reverseLines == b.reverseLines;
 }
 
 void Text::Reflect(Fields& f) {
   ReflectGraphic(f);
   f("text", text)("fontSize", fontSize)("alignment", alignment)("horizontalOverflow", horizontalOverflow)(
       "verticalOverflow", verticalOverflow)("resizeTextForBestFit", resizeTextForBestFit)(
-      "resizeTextMinSize", resizeTextMinSize)("resizeTextMaxSize", resizeTextMaxSize)("lineSpacing", lineSpacing);
+      "resizeTextMinSize", resizeTextMinSize)("resizeTextMaxSize", resizeTextMaxSize)("lineSpacing", lineSpacing)(
+      "reverseLineOrder", reverseLineOrder);
 }
 
 void Text::Populate(UiDrawList& list, UiSystem& ui, const UiPlacement& placement) {
@@ -50,12 +51,13 @@ void Text::Populate(UiDrawList& list, UiSystem& ui, const UiPlacement& placement
   key.settings.minSize = static_cast<float>(resizeTextMinSize) * pixelScale;
   key.settings.maxSize = static_cast<float>(resizeTextMaxSize) * pixelScale;
   key.settings.lineSpacing = lineSpacing;
+  key.settings.reverseLines = reverseLineOrder;
   if (!_layoutKey || !(*_layoutKey == key) || _atlasGeneration != ui.atlas().generation()) {
     _layout = TextLayout::Build(ui.fonts(), _shape, key.settings);
     _layoutKey = key;
     _atlasGeneration = ui.atlas().generation();
   }
-  const glm::vec4 colour = drawColor();
+  const glm::vec4 colour = drawColor() * glm::vec4(1.0f, 1.0f, 1.0f, placement.alpha);
   if (colour.a <= 0.0f || _layout.glyphs.empty()) return;
   const glm::vec3 topLeft = placement.toScreen * glm::vec3(placement.rectMin.x, placement.rectMax.y, 1.0f);
   list.AddText(ui.atlas(), _layout, {topLeft.x, topLeft.y}, colour);

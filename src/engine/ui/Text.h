@@ -35,6 +35,9 @@ class Text : public Graphic {
   int resizeTextMinSize = 10;
   int resizeTextMaxSize = 40;
   float lineSpacing = 1.0f;
+  /// Stacks wrapped lines bottom-up, for texts the game hands over reversed (Arabic): the line with
+  /// the text's beginning then reads first.
+  bool reverseLineOrder = false;
 
   void Reflect(Fields& f) override;
   void Populate(UiDrawList& list, UiSystem& ui, const UiPlacement& placement) override;

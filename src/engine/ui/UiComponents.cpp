@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -20,6 +21,7 @@ namespace engine {
 
 void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Canvas>();
+  registry.Register<CanvasGroup>();
   registry.Register<RectTransform>();
   registry.Register<Image>();
   registry.Register<Text>();

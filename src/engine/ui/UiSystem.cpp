@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -106,13 +107,19 @@ void UiSystem::Visit(Transform& t, const Frame& parent, std::optional<glm::vec4>
     frame.toScreen = parent.toScreen * Translate(pivotPosition) * RotateScale(angle, {scale.x, scale.y});
   }
   if (rt) rt->SetLayout(frame.rect, frame.toScreen);
+  for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+    if (!group->enabled()) continue;
+    frame.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    frame.blocksRaycasts = frame.blocksRaycasts && group->blocksRaycasts;
+  }
   if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
     const glm::vec4 bounds = ScreenBounds(frame.rect, frame.toScreen);
     clip = clip ? Intersect(*clip, bounds) : bounds;
   }
   for (Graphic* g : object.GetComponents<Graphic>()) {
     if (!g->enabled()) continue;
-    _elements.push_back(Element{&object, g, UiPlacement{frame.rect.min, frame.rect.max, frame.toScreen}, clip});
+    _elements.push_back(Element{&object, g, UiPlacement{frame.rect.min, frame.rect.max, frame.toScreen, frame.alpha},
+                                clip, frame.blocksRaycasts});
   }
   for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) {
     if (group->enabled()) group->Arrange(frame.rect);
@@ -164,7 +171,7 @@ std::vector<UiSystem::RaycastHit> UiSystem::RaycastAll(glm::vec2 screen) {
   const auto& list = elements();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     const Element& e = *it;
-    if (!e.graphic->raycastTarget || !e.graphic->isActiveAndEnabled()) continue;
+    if (!e.graphic->raycastTarget || !e.blocksRaycasts || !e.graphic->isActiveAndEnabled()) continue;
     if (!InsideClip(e.clip, screen)) continue;
     const glm::vec3 local = glm::inverse(e.placement.toScreen) * glm::vec3(screen, 1.0f);
     const UiRect r{e.placement.rectMin, e.placement.rectMax};

@@ -51,6 +51,7 @@ class UiSystem : public Subsystem {
     Graphic* graphic = nullptr;
     UiPlacement placement;
     std::optional<glm::vec4> clip;  ///< screen x, y, width, height
+    bool blocksRaycasts = true;     ///< no canvas group above turned it off
   };
   /// Lays out every canvas now: rectangles, layout groups, clipping and the element list.
   void Layout();
@@ -91,6 +92,8 @@ class UiSystem : public Subsystem {
   struct Frame {
     UiRect rect;       // own units, relative to the pivot, y up
     glm::mat3 toScreen{1.0f};
+    float alpha = 1.0f;
+    bool blocksRaycasts = true;
   };
   void Visit(Transform& t, const Frame& parent, std::optional<glm::vec4> clip, bool isRoot);
 

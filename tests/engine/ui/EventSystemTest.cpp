@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -292,6 +293,34 @@ TEST_F(ScrollTest, TheWheelScrollsAndTheGameCanResizeTheContent) {
   content->SetSizeWithCurrentAnchors(1, 200.0f);  // now shorter than the viewport
   Step();
   EXPECT_NEAR(content->anchoredPosition.y, 0.0f, 1e-3f);
+}
+
+TEST_F(UiTest, ACanvasGroupFadesBlocksAndDisablesItsWholeSubtree) {
+  GameObject* canvas = MakeCanvas();
+  engine::Image* back = MakeImage("Back", canvas, {0, 0}, {600, 600});
+  engine::Image* panel = MakeImage("Panel", canvas, {0, 0}, {400, 400});
+  auto* group = panel->gameObject().AddComponent<engine::CanvasGroup>();
+  engine::Image* image = MakeImage("Button", &panel->gameObject(), {0, 0}, {200, 100});
+  auto* button = image->gameObject().AddComponent<Button>();
+  int clicks = 0;
+  button->onClick.Add(this, [&] { ++clicks; });
+
+  ASSERT_NE(group->FindFloatProperty("alpha"), nullptr);
+  *group->FindFloatProperty("alpha") = 0.5f;
+  const engine::UiDrawList& list = ui->BuildDrawList();
+  ASSERT_EQ(list.vertices().size(), 12u);
+  EXPECT_EQ(list.vertices().back().colour >> 24, 128u) << "the button's alpha is halved by the group";
+
+  group->interactable = false;
+  Click(Screen({0, 0}));
+  EXPECT_EQ(clicks, 0);
+  group->interactable = true;
+  group->blocksRaycasts = false;
+  Step();
+  EXPECT_EQ(ui->RaycastTop(Screen({0, 0})), &back->gameObject()) << "the pointer passes the whole group";
+  group->blocksRaycasts = true;
+  Click(Screen({0, 0}));
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiTest, ImageColourAndFillAreAnimatableByName) {

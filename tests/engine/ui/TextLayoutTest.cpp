@@ -125,6 +125,16 @@ TEST_F(TextLayoutTest, BestFitFallsBackToTheMinimumWhenNothingFits) {
   EXPECT_EQ(Lay(*mono, "does not fit", s).pixelSize, 12);
 }
 
+TEST_F(TextLayoutTest, ReversedLinesPutTheLastLineOnTop) {
+  TextLayoutSettings s;
+  s.fontSize = 20.0f;
+  s.box = {kCell * 3.5f, 500.0f};
+  s.reverseLines = true;
+  const TextLayout layout = Lay(*mono, "aaa bbb", s);
+  ASSERT_EQ(layout.glyphs.size(), 6u);
+  EXPECT_GT(layout.glyphs[0].pen.y, layout.glyphs[3].pen.y) << "the first line sits below the second";
+}
+
 TEST_F(TextLayoutTest, TruncateDropsLinesBelowTheBox) {
   TextLayoutSettings s;
   s.fontSize = 20.0f;

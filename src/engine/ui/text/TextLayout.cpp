@@ -109,7 +109,8 @@ TextLayout LayoutAt(const FontSet& fonts, const ShapedText& text, const TextLayo
     const float width = line.width * size;
     widest = std::max(widest, width);
     float x = (s.box.x - width) * hFactor;
-    const float baseline = top + m.ascent + step * static_cast<float>(li);
+    const std::size_t row = s.reverseLines ? lines.size() - 1 - li : li;
+    const float baseline = top + m.ascent + step * static_cast<float>(row);
     for (int c = line.begin; c < line.end; ++c) {
       const auto& cluster = clusters[static_cast<std::size_t>(c)];
       for (int g = cluster.glyphBegin; g < cluster.glyphEnd; ++g) {

@@ -33,6 +33,9 @@ struct TextLayoutSettings {
   float minSize = 10.0f;
   float maxSize = 40.0f;
   float lineSpacing = 1.0f;
+  /// Lines stacked from the bottom up: for a text handed over reversed for display (Arabic), the
+  /// line holding its beginning, which wrapping puts last, then comes first.
+  bool reverseLines = false;
 };
 
 /// A shaped text placed in a box: glyph pens in pixels from the box's top-left corner (y down, on
