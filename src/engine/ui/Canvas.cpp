@@ -14,11 +14,11 @@ void Canvas::Reflect(Fields& f) {
 }
 
 void Canvas::OnEnable() {
-  if (auto* ui = Engine::Get().GetSubsystem<UiSystem>()) ui->AddCanvas(this);
+  if (auto* ui = UiSystem::Find()) ui->AddCanvas(this);
 }
 
 void Canvas::OnDisable() {
-  if (auto* ui = Engine::Get().GetSubsystem<UiSystem>()) ui->RemoveCanvas(this);
+  if (auto* ui = UiSystem::Find()) ui->RemoveCanvas(this);
 }
 
 float Canvas::ScaleFor(glm::vec2 screen) const {

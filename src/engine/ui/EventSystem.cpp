@@ -198,6 +198,11 @@ void EventSystem::PreUpdate() {
   }
 }
 
+EventSystem* EventSystem::Find() {
+  Engine* engine = Engine::TryGet();
+  return engine != nullptr ? engine->GetSubsystem<EventSystem>() : nullptr;
+}
+
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
   if (pointerId == -1) return IsPointerOverInterface(Engine::Get().input().mousePosition());
   for (const Touch& t : Engine::Get().input().touches()) {

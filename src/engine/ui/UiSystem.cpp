@@ -69,6 +69,11 @@ UiSystem::~UiSystem() {
   if (RenderSystem* render = RenderSystem::Find()) render->RemoveOverlay(_overlayId);
 }
 
+UiSystem* UiSystem::Find() {
+  Engine* engine = Engine::TryGet();
+  return engine != nullptr ? engine->GetSubsystem<UiSystem>() : nullptr;
+}
+
 void UiSystem::AttachToRenderSystem() {
   RenderSystem* render = RenderSystem::Find();
   if (!render || _overlayId != 0) return;
