@@ -44,6 +44,7 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
   engine::RegisterUiAssets(assets);
   if (options.inputGiven) game::DataManager::SetMouseInput(options.mouseInput);
   game::RegisterDataComponents(registry);
+  game::NameGameplayLayers(engine);
   game::RegisterGameplayComponents(registry);
   game::AddGameplayStateKeys(engine);
 

@@ -33,6 +33,11 @@ void RegisterGameplayComponents(engine::ComponentRegistry& registry) {
   registry.Register<Trampoline>();
 }
 
+void NameGameplayLayers(engine::Engine& engine) {
+  engine.layers().SetName(8, "Player");
+  engine.layers().SetName(9, "Ball");
+}
+
 namespace {
 
 /// The figure in play: the newest one that is not on its way out.

@@ -12,6 +12,11 @@ namespace game {
 /// FollowerCamera, LevelBuilder, Trampoline.
 void RegisterGameplayComponents(engine::ComponentRegistry& registry);
 
+/// Names the game's object layers: "Player" (8, the figure's parts) and "Ball" (9). The camera's
+/// obstacle ray looks at "Default" only, so neither the figure nor the balls stop it. Call before
+/// any template loads.
+void NameGameplayLayers(engine::Engine& engine);
+
 /// State-file keys of a level (null outside one): `levelScore`, `scoreText` (what the score label
 /// shows), `health` (the index of the last heart standing), `ballsLeft`, `figureReleased`.
 void AddGameplayStateKeys(engine::Engine& engine);
