@@ -364,6 +364,7 @@ PhysicsBody* BulletWorld::CreateBody(const BodySettings& settings) {
     body->_comOffset = std::make_unique<btTransform>(btQuaternion::getIdentity(), ToBt(com));
   }
 
+  body->_comAtOrigin = *body->_comOffset == btTransform::getIdentity();
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->_shape.get());
   info.m_startWorldTransform = ToBt(settings.position, glm::normalize(settings.rotation)) * *body->_comOffset;
   info.m_friction = settings.friction;
@@ -547,7 +548,11 @@ void BulletWorld::CollectEvents() {
 
   _beganIndex.clear();
   _endedKeys.clear();
-  _triggers.Update(_seenTriggers, _beganIndex, _endedKeys);
+  if (!_triggers.Update(_seenTriggers, _beganIndex, _endedKeys)) {
+    // Stays are reported once per pair, and a compound body has a manifold per shape.
+    std::sort(_seenTriggers.begin(), _seenTriggers.end(),
+              [](const ContactTracker::Observation& x, const ContactTracker::Observation& y) { return x.key < y.key; });
+  }
   auto event = [&](const btPersistentManifold* m) {
     PhysicsBody* b0 = BodyOf(m->getBody0());
     PhysicsBody* b1 = BodyOf(m->getBody1());

@@ -4,8 +4,14 @@
 
 namespace engine {
 
-void ContactTracker::Update(std::vector<Observation>& seen, std::vector<std::size_t>& began,
+bool ContactTracker::Update(std::vector<Observation>& seen, std::vector<std::size_t>& began,
                             std::vector<std::uint64_t>& ended) {
+  const bool same = seen.size() == _lastOrder.size() &&
+                    std::equal(seen.begin(), seen.end(), _lastOrder.begin(),
+                               [](const Observation& o, std::uint64_t key) { return o.key == key; });
+  if (same) return false;
+  _lastOrder.resize(seen.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) _lastOrder[i] = seen[i].key;
   std::sort(seen.begin(), seen.end(), [](const Observation& x, const Observation& y) {
     return x.key < y.key || (x.key == y.key && x.payload < y.payload);
   });
@@ -24,10 +30,13 @@ void ContactTracker::Update(std::vector<Observation>& seen, std::vector<std::siz
   }
   while (old < _touching.size()) ended.push_back(_touching[old++]);
   _touching.swap(_next);
+  return true;
 }
 
 void ContactTracker::Forget(std::uint32_t id) {
-  std::erase_if(_touching, [id](std::uint64_t key) { return First(key) == id || Second(key) == id; });
+  auto names = [id](std::uint64_t key) { return First(key) == id || Second(key) == id; };
+  std::erase_if(_touching, names);
+  std::erase_if(_lastOrder, names);
 }
 
 bool ContactTracker::IsTouching(std::uint64_t key) const {

@@ -23,11 +23,12 @@ class ContactTracker {
     std::uint32_t payload;
   };
 
-  /// Takes every observation of this step. Sorts `seen` by key (observations of one pair end up
-  /// next to each other), appends to `began` the index into `seen` of the first observation of each
-  /// pair that was not touching in the previous update, and to `ended` the keys of pairs touching
-  /// then and not now.
-  void Update(std::vector<Observation>& seen, std::vector<std::size_t>& began, std::vector<std::uint64_t>& ended);
+  /// Takes every observation of this step. Appends to `began` the index into `seen` of the first
+  /// observation of each pair that was not touching in the previous update, and to `ended` the
+  /// keys of pairs touching then and not now. Returns whether it sorted `seen` by key (observations
+  /// of one pair then sit next to each other): when the keys come in the same order as last time,
+  /// nothing began or ended and the sort is skipped (the common case: piles at rest).
+  bool Update(std::vector<Observation>& seen, std::vector<std::size_t>& began, std::vector<std::uint64_t>& ended);
   /// Ends every pair of the body silently: a removed body has no contacts, and one made later has
   /// a new id.
   void Forget(std::uint32_t id);
@@ -37,6 +38,7 @@ class ContactTracker {
  private:
   std::vector<std::uint64_t> _touching;  // sorted
   std::vector<std::uint64_t> _next;
+  std::vector<std::uint64_t> _lastOrder;  // keys of the previous update as they came
 };
 
 }  // namespace engine

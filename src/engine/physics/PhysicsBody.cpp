@@ -24,6 +24,12 @@ glm::quat PhysicsBody::rotation() const {
 }
 
 void PhysicsBody::GetPose(glm::vec3& position, glm::quat& rotation) const {
+  if (_comAtOrigin) {  // balls and single centred shapes: no offset to take off
+    const btTransform& t = _body->getWorldTransform();
+    position = ToGlm(t.getOrigin());
+    rotation = ToGlm(t.getRotation());
+    return;
+  }
   const btTransform owner = _body->getWorldTransform() * _comOffset->inverse();
   position = ToGlm(owner.getOrigin());
   rotation = ToGlm(owner.getRotation());

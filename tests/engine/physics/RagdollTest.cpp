@@ -191,12 +191,17 @@ TEST_P(RagdollRestTest, FallsTumblesAndComesToRestWithoutStretchingOrSinking) {
   EXPECT_LT(w.restStartedAt, 5.0f) << "within a few seconds of the push";
   EXPECT_GT(w.longestRest, 4.0f) << "and it stays at rest";
   EXPECT_LT(parts[0]->transform().position().y, 0.4f) << "lying, not standing";
+  for (GameObject* p : parts) {
+    auto* r = p->GetComponent<Rigidbody>();
+    EXPECT_TRUE(r->IsSleeping()) << p->name() << " v " << glm::length(r->velocity()) << " w " << glm::length(r->angularVelocity());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, RagdollRestTest,
                          ::testing::Values(RestCase{"fiftyHertz", 0.02f, {4, 0, -2}},
                                            RestCase{"slowMotionStep", 0.004f, {4, 0, -2}},
-                                           RestCase{"backwardsHard", 0.02f, {0, 3, 9}}),
+                                           RestCase{"backwardsHard", 0.02f, {0, 3, 9}},
+                                           RestCase{"gentle", 0.02f, {3, 0, -2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RagdollTest, TwentyBallsAtOnceThrowItWithoutBreakingIt) {
