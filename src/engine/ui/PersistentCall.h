@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 
+class Fields;
 class GameObject;
 
 /// A call a designer binds to a control's event in JSON: `{"target": {"$ref": "Menu"}, "method":
@@ -22,14 +22,5 @@ struct PersistentCall {
 };
 
 void InvokeAll(const std::vector<PersistentCall>& calls);
-
-/// Lists of calls are read and remapped here: the generic list traits cannot yet take a list of
-/// reflected structs (their remap test is not a constant expression under g++ 12).
-template <>
-struct FieldTraits<std::vector<PersistentCall>> {
-  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx);
-  static void Remap(void* v, const std::function<Object*(Object*)>& map);
-  static constexpr FieldOps kOps{"list of calls", &Read, &detail::CopyAssign<std::vector<PersistentCall>>, &Remap};
-};
 
 }  // namespace engine
