@@ -12,11 +12,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiComponents.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/GameplaySetup.h"
@@ -71,20 +68,13 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
         return store.GetInt(kQualityKey);
       },
       [](int level) { engine::PreferenceStore::Shared().SetInt(kQualityKey, level); });
-  engine::AddUiSubsystems(engine);
+  engine::UiSystem& ui = engine::AddUiSubsystems(engine);
 
   LayerServices services;
   services.windowSize = [&renderSystem] { return glm::vec2(renderSystem.screenSize()); };
   services.requestScreenshot = [&renderSystem](const std::string& file) { renderSystem.RequestScreenshot(file); };
   services.quitRequested = [&renderSystem] { return renderSystem.quitRequested(); };
-  services.findElement = [&engine](const std::string& path) -> std::optional<glm::vec2> {
-    engine::GameObject* object = engine.scenes().active().Find(path);
-    if (!object) object = engine.scenes().persistent().Find(path);
-    if (!object || !object->activeInHierarchy()) return std::nullopt;
-    const auto* rect = object->GetComponent<engine::RectTransform>();
-    if (!rect || !rect->laidOut()) return std::nullopt;
-    return rect->screenCenter();
-  };
+  services.findElement = [&ui](const std::string& path) { return ui.ElementScreenCenter(path); };
   return services;
 }
 
