@@ -9,6 +9,7 @@
 #include "PhysicsTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsBody.h"
 
@@ -198,6 +199,36 @@ TEST_F(PhysicsTest, ScaleSetAfterSpawningShapesTheBody) {
   tile->transform().SetLocalScale({1, 1, 1});
   Steps(60);
   EXPECT_LT(ball->transform().position().y, -0.5f) << "the tile shrank from under it";
+}
+
+TEST_F(PhysicsTest, MeshColliderIsStaticLevelGeometryOnly) {
+  GameObject* ground = scene().CreateObjectInactive("Ground");
+  auto* mesh = ground->AddComponent<engine::MeshCollider>();
+  mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+  mesh->triangles = {0, 2, 1, 0, 3, 2};
+  ground->transform().SetLocalScale({2, 1, 2});
+  ground->SetActive(true);
+  GameObject* ball = Ball("Ball", {8, 1, 8});  // only on the scaled mesh
+  auto* log = ball->AddComponent<ContactLog>();
+  Steps(60);
+  EXPECT_NEAR(ball->transform().position().y, 0.15f, 0.01f);
+  ASSERT_EQ(log->enters.size(), 1u);
+  EXPECT_EQ(log->enters[0].other, "Ground");
+
+  engine::LogCapture capture;
+  GameObject* moving = scene().CreateObjectInactive("Moving");
+  moving->AddComponent<Rigidbody>();
+  moving->AddComponent<engine::MeshCollider>()->vertices = mesh->vertices;
+  moving->GetComponent<engine::MeshCollider>()->triangles = {0, 1, 7};  // out of range as well
+  moving->SetActive(true);
+  Steps(1);
+  EXPECT_TRUE(capture.Contains("triangles was left out")) << "a bad mesh is refused with a warning";
+  EXPECT_EQ(moving->GetComponent<Rigidbody>()->body(), nullptr);
+  moving->GetComponent<engine::MeshCollider>()->triangles = {0, 2, 1};
+  moving->GetComponent<engine::MeshCollider>()->Refresh();
+  Steps(1);
+  EXPECT_TRUE(capture.Contains("must be the only shape of a static body"));
+  EXPECT_EQ(moving->GetComponent<Rigidbody>()->body(), nullptr) << "Bullet cannot simulate a triangle mesh";
 }
 
 }  // namespace
