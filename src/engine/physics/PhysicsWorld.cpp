@@ -17,6 +17,9 @@ namespace engine {
 
 namespace {
 
+// A kinematic body moved further than this in one step was placed, not animated.
+constexpr float kTeleportDistance = 1.0f;
+
 float Damping(float rate) { return 1.0f - std::exp(-std::max(rate, 0.0f)); }
 
 bool ScaleChanged(const glm::mat4& a, const glm::mat4& b) {
@@ -291,7 +294,14 @@ void PhysicsWorld::SyncFromTransforms() {
       Build(b);
       continue;
     }
-    b.body->MoveTo(t.position(), t.rotation());
+    const glm::vec3 p = t.position();
+    if (b.body->motion() == BodyMotion::Kinematic && glm::length(p - b.body->position()) > kTeleportDistance) {
+      // A placement (a figure set down at its spawn point), not a motion: it must not hit
+      // anything at the speed such a jump would imply.
+      b.body->SetPose(p, t.rotation());
+    } else {
+      b.body->MoveTo(p, t.rotation());
+    }
     b.synced = m;
   }
 }

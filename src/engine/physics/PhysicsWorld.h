@@ -42,7 +42,8 @@ struct BodyBinding {
 /// physics part of each fixed step (Engine::RunFrame documents where that sits in the frame):
 /// 1. bodies of colliders and rigid bodies enabled since the last step are built, joints whose
 ///    bodies both exist are made;
-/// 2. kinematic bodies and triggers take their transforms; any other body whose transform was
+/// 2. kinematic bodies and triggers take their transforms (a jump of more than a metre in one
+///    step counts as a placement and implies no velocity); any other body whose transform was
 ///    moved is placed there (and rebuilt if its scale changed);
 /// 3. one Bullet step of the current fixedDeltaTime;
 /// 4. OnCollisionEnter on both objects of every pair that began touching, then OnTriggerEnter,

@@ -91,6 +91,12 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndFliesOnWhenReleased) {
   Steps(5);
   EXPECT_NEAR(glm::length(o->transform().position() - held), 0.0f, 1e-5f);
   EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
+
+  o->transform().SetPosition({20, 3, 0});  // set down elsewhere: a placement, not a motion
+  Steps(1);
+  EXPECT_NEAR(body->position().x, 20.0f, 1e-5f);
+  body->SetIsKinematic(false);
+  EXPECT_LT(glm::length(body->velocity()), 1e-3f);
 }
 
 TEST_F(PhysicsTest, NestedSimulatedBodiesWriteParentsBeforeChildren) {
