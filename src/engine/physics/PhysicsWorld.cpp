@@ -31,6 +31,35 @@ bool ScaleChanged(const glm::mat4& a, const glm::mat4& b) {
   return false;
 }
 
+void Remember(BodyBinding& b, const Transform& t) {
+  b.syncedParent = t.parent();
+  if (!b.syncedParent) {
+    b.syncedPosition = t.localPosition();
+    b.syncedRotation = t.localRotation();
+    b.syncedScale = t.localScale();
+  } else {
+    b.synced = t.localToWorldMatrix();
+  }
+}
+
+bool Moved(const BodyBinding& b, const Transform& t) {
+  if (t.parent() != b.syncedParent) return true;
+  if (!b.syncedParent) {
+    return t.localPosition() != b.syncedPosition || t.localRotation() != b.syncedRotation || t.localScale() != b.syncedScale;
+  }
+  return t.localToWorldMatrix() != b.synced;
+}
+
+// Only asked after Moved said yes; a new parent counts as a new scale.
+bool Rescaled(const BodyBinding& b, const Transform& t) {
+  if (t.parent() != b.syncedParent) return true;
+  if (!b.syncedParent) {
+    const glm::vec3 d = glm::abs(t.localScale() - b.syncedScale);
+    return std::max({d.x, d.y, d.z}) > 1e-5f * std::max(1.0f, glm::length(b.syncedScale));
+  }
+  return ScaleChanged(t.localToWorldMatrix(), b.synced);
+}
+
 int Depth(const GameObject& o) {
   int depth = 0;
   for (const Transform* t = o.transform().parent(); t; t = t->parent()) ++depth;
@@ -232,7 +261,7 @@ void PhysicsWorld::Build(BodyBinding& b) {
     b.body->SetLinearVelocity(velocity);
     b.body->SetAngularVelocity(spin);
   }
-  b.synced = t.localToWorldMatrix();
+  Remember(b, t);
   b.depth = Depth(*b.object);
   _orderDirty = true;
 }
@@ -276,10 +305,10 @@ void PhysicsWorld::PlaceFromTransform(BodyBinding& b) {
   if (!body) return;
   const Transform& t = b.object->transform();
   body->SetPose(t.position(), t.rotation());
-  b.synced = t.localToWorldMatrix();
+  Remember(b, t);
 }
 
-void PhysicsWorld::NoteMotionChanged(BodyBinding& b) { b.synced = b.object->transform().localToWorldMatrix(); }
+void PhysicsWorld::NoteMotionChanged(BodyBinding& b) { Remember(b, b.object->transform()); }
 
 void PhysicsWorld::SyncFromTransforms() {
   for (std::size_t i = 0; i < _bindings.size(); ++i) {
@@ -288,9 +317,8 @@ void PhysicsWorld::SyncFromTransforms() {
     const int layer = b.object->layer();
     if (layer != b.body->layer()) b.body->SetLayer(layer);
     const Transform& t = b.object->transform();
-    const glm::mat4& m = t.localToWorldMatrix();
-    if (m == b.synced) continue;
-    if (ScaleChanged(m, b.synced)) {
+    if (!Moved(b, t)) continue;
+    if (Rescaled(b, t)) {
       Build(b);
       continue;
     }
@@ -302,7 +330,7 @@ void PhysicsWorld::SyncFromTransforms() {
     } else {
       b.body->MoveTo(p, t.rotation());
     }
-    b.synced = m;
+    Remember(b, t);
   }
 }
 
@@ -434,7 +462,7 @@ void PhysicsWorld::WriteBack() {
     body->GetPose(p, q);
     Transform& t = b->object->transform();
     t.SetPositionAndRotation(p, q);
-    b->synced = t.localToWorldMatrix();
+    Remember(*b, t);
     b->wasAwake = false;
   }
 }
