@@ -1,22 +1,17 @@
 #include "app/Layers.h"
 
-#include "engine/anim/AnimationSetup.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SystemLanguage.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/UiComponents.h"
+#include "game/GameSetup.h"
 #include "game/data/DataManager.h"
-#include "game/gameplay/GameplaySetup.h"
 
 namespace app {
 namespace {
@@ -28,22 +23,8 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
   engine::Folders::Set(options.dataDir, options.configDir);
   if (!options.systemLanguage.empty()) engine::SystemLanguage::SetOverride(options.systemLanguage);
 
-  engine::ComponentRegistry& registry = engine.components();
-  engine::Assets& assets = engine.assets();
-  engine::RegisterRenderComponents(registry);
-  engine::RegisterRenderAssetLoaders(assets);
-  engine::RegisterAudioComponents(registry);
-  engine::RegisterAudioAssets(assets);
-  engine::RegisterAnimComponents(registry);
-  engine::RegisterAnimAssets(assets);
-  engine::RegisterPhysicsComponents(registry);
-  engine::RegisterUiComponents(registry);
-  engine::RegisterUiAssets(assets);
   if (options.inputGiven) game::DataManager::SetMouseInput(options.mouseInput);
-  game::RegisterDataComponents(registry);
-  game::NameGameplayLayers(engine);
-  game::RegisterGameplayComponents(registry);
-  game::AddGameplayStateKeys(engine);
+  game::RegisterGame(engine);
 
   // The frame runs the subsystems in this order within each phase; drawing comes before the
   // interface, which draws over it.

@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
-namespace {
-
 namespace fs = std::filesystem;
 
-/// Runs the real program and returns its exit status.
-int RunTumble(const std::string& args, std::string* output = nullptr) {
-  const std::string out = (fs::temp_directory_path() / "tumble_run_output.txt").string();
+namespace {
+
+/// Runs the real program and returns its exit status; its output goes to `outputFile`.
+int RunTumble(const std::string& args, const fs::path& outputFile, std::string* output = nullptr) {
+  const std::string out = outputFile.string();
   const std::string cmd = std::string(TUMBLE_EXE) + " " + args + " > " + out + " 2>&1";
   const int raw = std::system(cmd.c_str());
   if (output) {
@@ -35,6 +35,9 @@ class HeadlessRunTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string Path(const std::string& name) const { return (dir / name).string(); }
+  int RunTumble(const std::string& args, std::string* output = nullptr) const {
+    return ::RunTumble(args, dir / "output.txt", output);
+  }
   std::string Folders() const { return " --data-dir " + Path("data") + " --config-dir " + Path("config"); }
   nlohmann::json ReadJson(const std::string& name) const {
     std::ifstream in(Path(name));

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "game/flow/SwitchSceneHelper.h"
 #include "game/gameplay/BallLogic.h"
 #include "game/gameplay/BodyHitSystem.h"
 #include "game/gameplay/BodyPartsLogic.h"
@@ -31,6 +32,7 @@ void RegisterGameplayComponents(engine::ComponentRegistry& registry) {
   registry.Register<FollowerCamera>();
   registry.Register<LevelBuilder>();
   registry.Register<Trampoline>();
+  registry.Register<SwitchSceneHelper>();
 }
 
 void NameGameplayLayers(engine::Engine& engine) {

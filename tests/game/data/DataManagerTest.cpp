@@ -1,4 +1,5 @@
 #include "game/data/DataManager.h"
+#include "game/GameSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -344,8 +345,8 @@ TEST_F(DataManagerTest, TheStateFileReportsTheProgressAndTheChoices) {
 }
 
 TEST_F(DataManagerTest, TheShippedCatalogueLoadsThroughTheAssetCache) {
-  RegisterDataComponents(engine.components());
-  engine.assets().SetRoots({TUMBLE_SOURCE_ASSET_DIR});
+  // The records name templates, pictures and sounds of every layer: register the whole game.
+  RegisterGame(engine);
   const nlohmann::json sceneJson = nlohmann::json::parse(R"({
     "name": "MainMenu",
     "objects": [ { "name": "DataManager", "components": [ { "type": "DataManager",

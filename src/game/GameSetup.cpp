@@ -1,0 +1,32 @@
+#include "game/GameSetup.h"
+
+#include "engine/anim/AnimationSetup.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "game/data/DataManager.h"
+#include "game/gameplay/GameplaySetup.h"
+
+namespace game {
+
+void RegisterGame(engine::Engine& engine) {
+  engine::ComponentRegistry& registry = engine.components();
+  engine::Assets& assets = engine.assets();
+  engine::RegisterRenderComponents(registry);
+  engine::RegisterRenderAssetLoaders(assets);
+  engine::RegisterAudioComponents(registry);
+  engine::RegisterAudioAssets(assets);
+  engine::RegisterAnimComponents(registry);
+  engine::RegisterAnimAssets(assets);
+  engine::RegisterPhysicsComponents(registry);
+  engine::RegisterUiComponents(registry);
+  engine::RegisterUiAssets(assets);
+  NameGameplayLayers(engine);
+  RegisterDataComponents(registry);
+  RegisterGameplayComponents(registry);
+  AddGameplayStateKeys(engine);
+}
+
+}  // namespace game
