@@ -1,0 +1,100 @@
+// Game-level runs: the real program plays the real level headless, driven by input scripts.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tumble_level_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  /// Runs the level with `script` and returns the state file written at the end.
+  nlohmann::json Play(const std::string& script, const std::string& extra = "") {
+    std::ofstream(Path("script.txt")) << script;
+    const std::string cmd = std::string(TUMBLE_EXE) + " --headless --scene GameScene --script " + Path("script.txt") +
+                            " --state " + Path("state.json") + " --data-dir " + Path("data") + " --config-dir " +
+                            Path("config") + " " + extra + " > " + Path("log.txt") + " 2>&1";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Log();
+    return Json("state.json");
+  }
+  nlohmann::json Json(const std::string& name) const {
+    std::ifstream in(Path(name));
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+  std::string Log() const {
+    std::ifstream in(Path("log.txt"));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  fs::path dir;
+};
+
+TEST_F(LevelRunTest, ThreeTapsAtTheFigureScoreSpendBallsAndReleaseIt) {
+  const auto s = Play("at 1 tap 50% 55%\nat 2 tap 50% 55%\nat 3 tap 50% 50%\nat 5 quit\n",
+                      "--screenshot " + Path("shot.png") + " --record-audio " + Path("mix.wav"));
+  EXPECT_EQ(s["scene"], "GameScene");
+  EXPECT_GT(s["levelScore"].get<int>(), 0);
+  EXPECT_EQ(s["scoreText"], std::to_string(s["levelScore"].get<int>())) << "the count-up has ended";
+  EXPECT_EQ(s["ballsLeft"], 27);
+  EXPECT_EQ(s["figureReleased"], true);
+  EXPECT_EQ(s["health"], 2);
+  EXPECT_GT(fs::file_size(Path("shot.png")), 10000u);
+  EXPECT_GT(fs::file_size(Path("mix.wav")), 44u + 4u * 44100u) << "about five seconds of sound";
+}
+
+TEST_F(LevelRunTest, AFigureAtRestIsReplacedAtTheCostOfAHeartWithTheBallsRefilled) {
+  const auto s = Play("at 1 tap 50% 55%\nat 1.5 tap 50% 55%\nat 9 quit\n");
+  EXPECT_EQ(s["health"], 1);
+  EXPECT_EQ(s["ballsLeft"], 30);
+  EXPECT_EQ(s["figureReleased"], false) << "the new figure stands posed";
+  EXPECT_GT(s["levelScore"].get<int>(), 0) << "the score stays with the level";
+}
+
+TEST_F(LevelRunTest, OnTheLastHeartTheFigureLiesAndTheDiedPanelTakesTheTaps) {
+  // Three figures pushed over, each coming to rest; the third one stays.
+  const auto s = Play("at 1 tap 50% 55%\nat 6 tap 50% 55%\nat 11 tap 50% 55%\nat 16 state " + Path("lying.json") +
+                      "\nat 16.5 tap 50% 55%\nat 17 quit\n");
+  const auto lying = Json("lying.json");
+  EXPECT_EQ(lying["health"], 0);
+  EXPECT_EQ(lying["figureReleased"], true) << "the last figure stays where it lies";
+  EXPECT_EQ(lying["ballsLeft"], 29);
+  EXPECT_EQ(s["ballsLeft"], 29) << "the died panel covers the level: a tap throws nothing";
+}
+
+TEST_F(LevelRunTest, TheMenuControlBanksTheScoreAndLeavesTheLevel) {
+  const auto s = Play("at 1 tap 50% 55%\nat 3 state " + Path("before.json") + "\nat 3 press HUD/TopBar/Menu\nat 4 quit\n");
+  const int levelScore = Json("before.json")["levelScore"].get<int>();
+  EXPECT_GT(levelScore, 0);
+  EXPECT_EQ(s["scene"], "MainMenu");
+  EXPECT_EQ(s["accountScore"], levelScore);
+  EXPECT_EQ(s["levelScore"], nullptr) << "no level, no level score";
+}
+
+TEST_F(LevelRunTest, InMouseModeAClickThrowsAndARightDragDoesNot) {
+  const auto s = Play("at 1 down 640 400\nat 1.05 up 640 400\nat 1.5 down 640 300 1\nat 1.6 move 900 300\n"
+                      "at 1.7 up 900 300 1\nat 2 quit\n",
+                      "--input mouse");
+  EXPECT_EQ(s["ballsLeft"], 29);
+  EXPECT_NE(Log().find("Set Shoot PC"), std::string::npos);
+}
+
+}  // namespace
