@@ -89,6 +89,19 @@ TEST_F(LevelRunTest, TheMenuControlBanksTheScoreAndLeavesTheLevel) {
   EXPECT_EQ(s["levelScore"], nullptr) << "no level, no level score";
 }
 
+TEST_F(LevelRunTest, TheSameScriptAndSeedPlayTheSameGame) {
+  const std::string script = "at 0.5 tap 48% 55%\nat 1 tap 52% 50%\nat 1.5 tap 50% 60%\nat 3 quit\n";
+  auto first = Play(script, "--seed 11 --record-audio " + Path("a.wav"));
+  fs::remove_all(Path("data"));
+  fs::remove_all(Path("config"));
+  fs::rename(Path("a.wav"), Path("first.wav"));
+  auto second = Play(script, "--seed 11 --record-audio " + Path("a.wav"));
+  EXPECT_EQ(first, second);
+  std::ifstream a(Path("first.wav"), std::ios::binary), b(Path("a.wav"), std::ios::binary);
+  const std::string bytesA((std::istreambuf_iterator<char>(a)), {}), bytesB((std::istreambuf_iterator<char>(b)), {});
+  EXPECT_TRUE(bytesA == bytesB) << "the recorded sound repeats too";
+}
+
 TEST_F(LevelRunTest, InMouseModeAClickThrowsAndARightDragDoesNot) {
   const auto s = Play("at 1 down 640 400\nat 1.05 up 640 400\nat 1.5 down 640 300 1\nat 1.6 move 900 300\n"
                       "at 1.7 up 900 300 1\nat 2 quit\n",
