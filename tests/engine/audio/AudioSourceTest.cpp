@@ -40,7 +40,7 @@ class AudioSourceTest : public testing_support::EngineTest {
     RegisterAudioComponents(engine.components());
     RegisterAudioAssets(engine.assets());
     system = &engine.AddSubsystem(
-        AudioSystem::Create({.headless = true, .recordPath = root / "mix.wav"}));
+        AudioSystem::Create({.headless = true, .recordPath = root / "mix.wav", .deviceName = {}}));
   }
   ~AudioSourceTest() override {
     std::error_code ec;

@@ -52,7 +52,9 @@ TEST_P(MeshShapes, BoundsNormalsAndWindingAgree) {
     const glm::vec3 centroid = (a.position + b.position + d.position) / 3.0f;
     if (glm::dot(face, centroid) > 0.0f) ++facingOut;
   }
-  if (c.closed) EXPECT_EQ(facingOut, triangles) << c.name;
+  if (c.closed) {
+    EXPECT_EQ(facingOut, triangles) << c.name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
