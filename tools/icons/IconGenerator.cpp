@@ -148,10 +148,11 @@ void BodyParts() {
       {"body_head", Circle(kC, 44.0f)},
       {"body_top", RoundedBox(kC, {44, 54}, 20)},
       {"body_down", RoundedBox(kC, {46, 36}, 18)},
-      {"body_arm_top", Capsule({64, 20}, {64, 108}, 22)},
-      {"body_arm", Union(Capsule({64, 16}, {64, 92}, 19), Circle({64, 100}, 23))},
-      {"body_leg_top", Capsule({64, 18}, {64, 110}, 26)},
-      {"body_leg", Union(Capsule({60, 14}, {60, 96}, 21), RoundedBox({72, 106}, {30, 14}, 12))},
+      // Limbs keep their rounded ends and outline a few pixels inside the picture's edge.
+      {"body_arm_top", Capsule({64, 30}, {64, 98}, 22)},
+      {"body_arm", Union(Capsule({64, 26}, {64, 88}, 19), Circle({64, 98}, 22))},
+      {"body_leg_top", Capsule({64, 34}, {64, 94}, 26)},
+      {"body_leg", Union(Capsule({60, 28}, {60, 92}, 21), RoundedBox({72, 104}, {30, 14}, 12))},
   };
   for (const auto& part : parts) {
     Canvas c(kIcon);
