@@ -77,9 +77,9 @@ Result<std::unique_ptr<AudioDevice>> AudioDevice::Open(const AudioDeviceSettings
       ALCint rate = settings.sampleRate;
       alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
       d->_sampleRate = rate;
-      const ALCchar* spec = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
-      if (!spec) spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-      d->_description = spec ? spec : "default output";
+      const ALCchar* deviceName = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
+      if (!deviceName) deviceName = alcGetString(device, ALC_DEVICE_SPECIFIER);
+      d->_description = deviceName ? deviceName : "default output";
     } else {
       Log::Warning("No sound output device (" +
                    (settings.deviceName.empty() ? std::string("system default")

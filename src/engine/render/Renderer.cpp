@@ -137,12 +137,12 @@ void main() {
   shadow = min(shadow, mix(1.0, smoothstep(-0.05, 0.25, ndl), uShadowStrength));
   vec3 h = normalize(uLightDir + v);
   float power = exp2(2.0 + 9.0 * uSmoothness);
-  float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * 0.045 * uSmoothness;
+  float highlight = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * 0.045 * uSmoothness;
   float hemi = n.y * 0.5 + 0.5;
   vec3 ambient = mix(uAmbientGround, uAmbientSky, hemi);
   float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
   vec3 color = albedo.rgb * (ambient + uLightColor * diffuse * shadow)
-             + uLightColor * spec * shadow
+             + uLightColor * highlight * shadow
              + uAmbientSky * fresnel * 0.18
              + uEmission;
   color = Shoulder(color);
