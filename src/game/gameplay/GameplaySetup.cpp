@@ -33,6 +33,8 @@ void RegisterGameplayComponents(engine::ComponentRegistry& registry) {
   registry.Register<LevelBuilder>();
   registry.Register<Trampoline>();
   registry.Register<SwitchSceneHelper>();
+  RegisterHazardComponents(registry);
+  RegisterSlowTimeComponents(registry);
 }
 
 void NameGameplayLayers(engine::Engine& engine) {
