@@ -150,6 +150,19 @@ void Input::BeginFrame() {
       }
       case EventKind::Touch:
         ApplyTouch(e.code, e.phase, e.position);
+        // A touch screen's first finger also moves the pointer and holds the primary button,
+        // so code that reads the pointer (aiming, turning the camera) works on touch devices.
+        if (e.code == 0) {
+          if (e.phase == TouchPhase::Moved) _mouseDelta += e.position - _mousePosition;
+          _mousePosition = e.position;
+          if (e.phase == TouchPhase::Began && !_held[0]) {
+            _held[0] = true;
+            _down[0] = true;
+          } else if ((e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) && _held[0]) {
+            _held[0] = false;
+            _up[0] = true;
+          }
+        }
         break;
     }
   }

@@ -37,7 +37,8 @@ struct Touch {
 /// (right and up are positive), from movement events only: a button pressed at a new position (a
 /// scripted tap, a touch screen) moves the pointer without moving the axes; "Mouse ScrollWheel" is the wheel's movement in notches × 0.1 (away
 /// from the user positive). In touch mode (`mouseActsAsTouch`) a held primary mouse button is also
-/// reported as finger 0, so a desktop can play the touch game.
+/// reported as finger 0, so a desktop can play the touch game; the other way round, a touch
+/// screen's finger 0 also moves the pointer and holds the primary button.
 class Input {
  public:
   static constexpr int kMouseButtons = 3;
