@@ -1,0 +1,37 @@
+#include "game/gameplay/ExplosionLogic.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "game/gameplay/BodyPartsLogic.h"
+#include "game/gameplay/FieldSweep.h"
+
+namespace game {
+
+void ExplosionLogic::Reflect(engine::Fields& f) {
+  f("radiusExplosion", radiusExplosion)("powerExplosion", powerExplosion)("curvePower", curvePower)(
+      "playOnStart", playOnStart);
+}
+
+void ExplosionLogic::Start() {
+  if (playOnStart) Explosion();
+}
+
+bool ExplosionLogic::InvokeOperation(std::string_view name) {
+  if (name != "Explosion") return false;
+  Explosion();
+  return true;
+}
+
+void ExplosionLogic::Explosion() {
+  const glm::vec3 centre = transform().position();
+  for (const engine::Ref<BodyPartsLogic>& part : SweepBodyParts(centre, radiusExplosion)) {
+    if (!part) continue;
+    const glm::vec3 at = part->transform().position();
+    const float factor = curvePower.Evaluate(glm::distance(centre, at) / radiusExplosion);
+    part->PushThisBodyPart(at - centre, powerExplosion * factor);
+  }
+}
+
+}  // namespace game
