@@ -7,9 +7,16 @@
 
 #include "GameplayFixture.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Template.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
+#include "game/gameplay/GameplaySetup.h"
 
 namespace game {
 namespace {
@@ -207,6 +214,59 @@ TEST_F(SlowTimeLogicTest, InMouseModeTheKeyboardHintStays) {
   engine::Ref<engine::GameObject> kept = hint;
   Step(1, 0.02);
   EXPECT_TRUE(kept);
+}
+
+/// The level's heads-up display as shipped, with the audio layer: the hourglass control reaches the
+/// switch and the switch plays the game's own toggle sounds.
+class SlowTimeHudTest : public testing::GameplayTest {
+ protected:
+  SlowTimeHudTest() {
+    engine.assets().SetRoots({TUMBLE_GENERATED_ASSET_DIR, TUMBLE_SOURCE_ASSET_DIR});
+    engine::RegisterAnimComponents(engine.components());
+    engine::RegisterUiComponents(engine.components());
+    engine::RegisterAudioAssets(engine.assets());
+    RegisterGameplayComponents(engine.components());
+    engine.AddSubsystem(engine::AudioSystem::Create({.headless = true, .recordPath = {}, .deviceName = {}}));
+    ui = &engine::AddUiSubsystems(engine);
+    ui->SetScreenSize({1920, 1080});
+    engine.input().SetMouseActsAsTouch(false);
+  }
+  ~SlowTimeHudTest() override { engine.scenes().ResetActive("Empty"); }
+
+  engine::UiSystem* ui = nullptr;
+};
+
+TEST_F(SlowTimeHudTest, TheHourglassControlTogglesTheSwitchWithItsSoundsAndColour) {
+  CreateData();
+  auto hudTemplate = engine.assets().Load<engine::Template>("templates/hud");
+  ASSERT_TRUE(hudTemplate.ok()) << hudTemplate.error();
+  engine::GameObject* hud = engine::Instantiate(*hudTemplate.value());
+  Step();
+  auto* slow = hud->GetComponent<SlowTimeLogic>();
+  ASSERT_NE(slow, nullptr);
+  ASSERT_TRUE(slow->slowingTime && slow->unSlowingTime);
+  EXPECT_EQ(slow->slowingTime.name, "sounds/slowmo_on");
+  EXPECT_EQ(slow->unSlowingTime.name, "sounds/slowmo_off");
+  EXPECT_EQ(hud->transform().Find("SlowTime/Key"), nullptr) << "a touch device has no key to hint at";
+  auto* icon = hud->transform().Find("SlowTime/Icon")->gameObject().GetComponent<engine::Image>();
+  ASSERT_EQ(slow->imageGlassHour.get(), icon);
+
+  ui->Layout();
+  const auto centre = ui->ElementScreenCenter("HUD/SlowTime");
+  ASSERT_TRUE(centre.has_value());
+  engine.input().QueuePointerMove(*centre);
+  engine.input().QueueMouseButton(0, true, *centre);
+  Step();
+  engine.input().QueueMouseButton(0, false, *centre);
+  Step();
+  EXPECT_TRUE(slow->TimeSlowed());
+  EXPECT_EQ(icon->color, glm::vec4(0, 0, 1, 1));
+  engine::AudioSource* source = slow->audioSourceSlowTime.get();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->clip, slow->slowingTime);
+  EXPECT_TRUE(source->isPlaying());
+  Step(3);
+  EXPECT_LT(engine.time().timeScale(), 1.0f) << "the glide has begun";
 }
 
 }  // namespace
