@@ -49,16 +49,22 @@ class LevelRunTest : public ::testing::Test {
 };
 
 TEST_F(LevelRunTest, ThreeTapsAtTheFigureScoreSpendBallsAndReleaseIt) {
-  const auto s = Play("at 1 tap 50% 55%\nat 2 tap 50% 55%\nat 3 tap 50% 50%\nat 5 quit\n",
+  const auto s = Play("at 1 tap 50% 55%\nat 2 tap 50% 55%\nat 3 tap 50% 50%\nat 4.5 quit\n",
                       "--screenshot " + Path("shot.png") + " --record-audio " + Path("mix.wav"));
   EXPECT_EQ(s["scene"], "GameScene");
   EXPECT_GT(s["levelScore"].get<int>(), 0);
-  EXPECT_EQ(s["scoreText"], std::to_string(s["levelScore"].get<int>())) << "the count-up has ended";
   EXPECT_EQ(s["ballsLeft"], 27);
   EXPECT_EQ(s["figureReleased"], true);
   EXPECT_EQ(s["health"], 2);
   EXPECT_GT(fs::file_size(Path("shot.png")), 10000u);
-  EXPECT_GT(fs::file_size(Path("mix.wav")), 44u + 4u * 44100u) << "about five seconds of sound";
+  EXPECT_GT(fs::file_size(Path("mix.wav")), 44u + 4u * 44100u) << "about four and a half seconds of sound";
+}
+
+TEST_F(LevelRunTest, TheScoreLabelCountsUpToTheScore) {
+  // Once the figure has been replaced nothing scores any more, so the count-up has ended.
+  const auto s = Play("at 1 tap 50% 55%\nat 9 quit\n");
+  EXPECT_GT(s["levelScore"].get<int>(), 0);
+  EXPECT_EQ(s["scoreText"], std::to_string(s["levelScore"].get<int>()));
 }
 
 TEST_F(LevelRunTest, AFigureAtRestIsReplacedAtTheCostOfAHeartWithTheBallsRefilled) {
