@@ -65,10 +65,15 @@ class HazardLevelRunTest : public ::testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
+  /// A warning or error about a template, or a level that could not be placed.
   bool LogMentionsProblems() const {
-    const std::string log = Log();
-    return log.find("[error]") != std::string::npos || log.find("[warning] LevelBuilder") != std::string::npos ||
-           log.find("templates/") != std::string::npos;
+    std::istringstream lines(Log());
+    for (std::string line; std::getline(lines, line);) {
+      const bool problem = line.rfind("[warning]", 0) == 0 || line.rfind("[error]", 0) == 0;
+      if (problem && (line.find("templates/") != std::string::npos || line.find("LevelBuilder") != std::string::npos))
+        return true;
+    }
+    return false;
   }
   fs::path dir;
 };

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "HazardFixture.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace game {
 namespace {
@@ -103,6 +104,30 @@ TEST_F(LockRotateTest, EndsOfTheSameLengthStillSwing) {
   }
   EXPECT_TRUE(flipped);
   EXPECT_LT(glm::distance(object->transform().localEulerAngles(), glm::vec3(0, 90, 0)), 0.05f);
+}
+
+TEST_F(LockRotateTest, ItsParticleMarksTheChosenEndOnly) {
+  for (const WhenPlayParticle when : {WhenPlayParticle::toEnd, WhenPlayParticle::toStart}) {
+    LockRotate* lock = CreateLock(engine::Curve::Constant(2.0f), engine::Curve::Constant(2.0f));
+    engine::GameObject* effect = scene().CreateObjectInactive("Effect", &lock->transform());
+    auto* particle = effect->AddComponent<engine::ParticleSystem>();
+    particle->playOnAwake = false;
+    particle->destroyWhenDone = false;
+    particle->settings.lifetimeMin = particle->settings.lifetimeMax = 0.1f;
+    effect->SetActive(true);
+    lock->particle = particle;
+    lock->whenPlayParticle = when;
+    PhysicsSteps(24);
+    EXPECT_FALSE(particle->isPlaying());
+    PhysicsSteps(1);  // arrives at the end
+    EXPECT_EQ(particle->isPlaying(), when == WhenPlayParticle::toEnd);
+    PhysicsSteps(24);
+    EXPECT_FALSE(particle->isPlaying());
+    PhysicsSteps(1);  // back at the start
+    EXPECT_EQ(particle->isPlaying(), when == WhenPlayParticle::toStart);
+    engine::Destroy(&lock->gameObject());
+    PhysicsSteps(1);
+  }
 }
 
 }  // namespace
