@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/audio/AudioSetup.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/GameplaySetup.h"
 
@@ -25,6 +26,7 @@ void RegisterGame(engine::Engine& engine) {
   engine::RegisterUiAssets(assets);
   NameGameplayLayers(engine);
   RegisterDataComponents(registry);
+  RegisterAudioGameComponents(registry);
   RegisterGameplayComponents(registry);
   AddGameplayStateKeys(engine);
 }

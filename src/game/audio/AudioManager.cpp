@@ -1,0 +1,94 @@
+#include "game/audio/AudioManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/audio/SingleInstance.h"
+#include "game/data/PreferenceKeys.h"
+
+namespace game {
+namespace {
+
+SingleInstance<AudioManager> g_instance;
+
+/// A stored volume that is not a number counts as absent: the start-up must not carry it on.
+float StoredVolume(const char* key) {
+  const float stored = engine::PreferenceStore::Shared().GetFloat(key, AudioManager::kDefaultVolume);
+  return std::isnan(stored) ? AudioManager::kDefaultVolume : stored;
+}
+
+}  // namespace
+
+void AudioManager::Reflect(engine::Fields& f) { f("audioMixer", audioMixer)("clipClickSound", clipClickSound); }
+
+bool AudioManager::InvokeOperation(std::string_view name) {
+  if (name == "SoundClickButton") {
+    SoundClickButton();
+    return true;
+  }
+  if (name == "OffMasterGame") {
+    OffMasterGame();
+    return true;
+  }
+  if (name == "OnMasterGame") {
+    OnMasterGame();
+    return true;
+  }
+  return false;
+}
+
+AudioManager* AudioManager::Instance() { return g_instance.get(); }
+
+void AudioManager::Awake() {
+  if (!g_instance.Claim(*this)) return;
+  _audioSource = GetComponent<engine::AudioSource>();
+}
+
+void AudioManager::Start() {
+  if (Instance() != this) return;
+  SoundSetValue(StoredVolume(preference_keys::kSound));
+  MusicSetValue(StoredVolume(preference_keys::kMusic));
+}
+
+void AudioManager::OnDestroy() {
+  g_instance.Release(*this);
+}
+
+void AudioManager::SetVolume(const char* parameter, const char* key, float value) {
+  if (!audioMixer) return;
+  if (std::isnan(value)) {
+    engine::Log::Warning(std::string("AudioManager ignores a volume that is not a number for ") + parameter);
+    return;
+  }
+  // LinearToDecibels answers −∞ for 0 and below, which the mixer holds as silence.
+  audioMixer->SetFloat(parameter, engine::AudioMixer::LinearToDecibels(value));
+  engine::PreferenceStore::Shared().SetFloat(key, value);
+}
+
+void AudioManager::SoundSetValue(float value) { SetVolume("Sound", preference_keys::kSound, value); }
+
+void AudioManager::MusicSetValue(float value) { SetVolume("Music", preference_keys::kMusic, value); }
+
+void AudioManager::SoundPlay(const engine::Asset<engine::AudioClip>& clip) {
+  if (_audioSource) _audioSource->PlayOneShot(clip);
+}
+
+void AudioManager::SoundClickButton() {
+  if (clipClickSound) SoundPlay(clipClickSound);
+}
+
+void AudioManager::OffMasterGame() {
+  if (audioMixer) audioMixer->SetFloat("Master", engine::AudioMixer::kSilentDb);
+}
+
+void AudioManager::OnMasterGame() {
+  if (audioMixer) audioMixer->SetFloat("Master", 0.0f);
+}
+
+}  // namespace game

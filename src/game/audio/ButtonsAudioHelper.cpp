@@ -1,0 +1,31 @@
+#include "game/audio/ButtonsAudioHelper.h"
+
+#include <array>
+
+#include "engine/core/Fields.h"
+#include "engine/ui/Image.h"
+
+namespace game {
+namespace {
+
+constexpr std::array<std::string_view, 2> kAudioTypeNames = {"Sound", "Music"};
+
+}  // namespace
+
+std::span<const std::string_view> TumbleEnumNames(AudioType) { return kAudioTypeNames; }
+
+void ButtonsAudioHelper::Reflect(engine::Fields& f) { f("audioType", audioType)("image", image); }
+
+bool ButtonsAudioHelper::InvokeOperation(std::string_view name) {
+  if (name == "SetTextStyle") {
+    SetTextStyle();
+    return true;
+  }
+  if (name == "ClickButton") {
+    ClickButton();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace game
