@@ -95,6 +95,17 @@ TEST_F(MusicRunTest, TheStoredMusicVolumeIsHeardAtTheNextStart) {
   EXPECT_FLOAT_EQ(store.GetFloat(preference_keys::kMusic), 0.25f);
 }
 
+TEST_F(MusicRunTest, ThePlayButtonSoundsWhenPressed) {
+  {
+    // Music at silence, so only the interface is heard.
+    engine::PreferenceStore store(std::filesystem::path(Path("config")) / engine::PreferenceStore::kFileName);
+    store.SetFloat(preference_keys::kMusic, 0.0f);
+  }
+  Run("at 1 press Menu/Play\nat 2 quit\n");
+  EXPECT_EQ(Loudness(0.0, 0.95), 0.0);
+  EXPECT_GT(Loudness(1.0, 1.1), 0.01) << "the hover and click sounds of the press";
+}
+
 }  // namespace
 }  // namespace game
 
