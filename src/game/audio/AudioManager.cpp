@@ -56,9 +56,7 @@ void AudioManager::Start() {
   MusicSetValue(StoredVolume(preference_keys::kMusic));
 }
 
-void AudioManager::OnDestroy() {
-  g_instance.Release(*this);
-}
+void AudioManager::OnDestroy() { g_instance.Release(*this); }
 
 void AudioManager::SetVolume(const char* parameter, const char* key, float value) {
   if (!audioMixer) return;

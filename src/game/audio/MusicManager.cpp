@@ -58,9 +58,7 @@ void MusicManager::OnDisable() {
   _listening = false;
 }
 
-void MusicManager::OnDestroy() {
-  g_instance.Release(*this);
-}
+void MusicManager::OnDestroy() { g_instance.Release(*this); }
 
 void MusicManager::OnActiveSceneChanged(const std::string& sceneName) {
   const MusicType wanted = sceneName == kMainMenuScene ? MusicType::MainMenu : MusicType::Game;
