@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameplayFixture.h"
+#include "game/GameSetup.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
@@ -23,9 +24,7 @@ class HudTemplateTest : public testing::GameplayTest {
  protected:
   HudTemplateTest() {
     engine.assets().SetRoots({TUMBLE_GENERATED_ASSET_DIR, TUMBLE_SOURCE_ASSET_DIR});
-    engine::RegisterAnimComponents(engine.components());
-    engine::RegisterUiComponents(engine.components());
-    RegisterGameplayComponents(engine.components());
+    RegisterGame(engine);  // the HUD names components and assets of every layer
     ui = &engine::AddUiSubsystems(engine);
     ui->SetScreenSize({1920, 1080});
     engine.input().SetMouseActsAsTouch(false);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameplayFixture.h"
+#include "game/GameSetup.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSource.h"
@@ -222,10 +223,7 @@ class SlowTimeHudTest : public testing::GameplayTest {
  protected:
   SlowTimeHudTest() {
     engine.assets().SetRoots({TUMBLE_GENERATED_ASSET_DIR, TUMBLE_SOURCE_ASSET_DIR});
-    engine::RegisterAnimComponents(engine.components());
-    engine::RegisterUiComponents(engine.components());
-    engine::RegisterAudioAssets(engine.assets());
-    RegisterGameplayComponents(engine.components());
+    RegisterGame(engine);  // the HUD names components and assets of every layer
     engine.AddSubsystem(engine::AudioSystem::Create({.headless = true, .recordPath = {}, .deviceName = {}}));
     ui = &engine::AddUiSubsystems(engine);
     ui->SetScreenSize({1920, 1080});
