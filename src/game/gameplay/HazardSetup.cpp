@@ -1,5 +1,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/gameplay/AnimatorDelay.h"
+#include "game/gameplay/BallsRainLogic.h"
 #include "game/gameplay/BlackHoleLogic.h"
 #include "game/gameplay/BlockPhysics.h"
 #include "game/gameplay/CannonLogic.h"
@@ -26,6 +27,7 @@ void RegisterHazardComponents(engine::ComponentRegistry& registry) {
   registry.Register<BlockPhysics>();
   registry.Register<AnimatorDelay>();
   registry.Register<SpawnGroundEditor>();
+  registry.Register<BallsRainLogic>();
 }
 
 }  // namespace game
