@@ -26,7 +26,8 @@ namespace game {
 /// "StartRain".
 ///
 /// Designer data that cannot make sense is given a defined meaning: a count of zero or less
-/// drops nothing; a pause of zero or less leaves only the frame each projectile waits for its aim;
+/// drops nothing; a pause of zero or less drops one projectile every other frame (a frame for the
+/// aim, a frame for the pause);
 /// a radius of zero or less drops every projectile from the centre of the sphere; a projectile
 /// whose template is missing is not dropped (the rain goes on). With no camera target (no figure
 /// on the field) the projectile of that step is not dropped and the rain carries on with its

@@ -137,7 +137,7 @@ TEST_F(BallsRainLogicTest, PausesLieWithinAQuarterOfTheMeanInGameTimeAlsoInSlowM
   }
 }
 
-TEST_F(BallsRainLogicTest, APauseOfZeroOrLessLeavesOnlyTheFrameOfTheAim) {
+TEST_F(BallsRainLogicTest, APauseOfZeroOrLessDropsAProjectileEveryOtherFrame) {
   CreateTarget({0, 1, 0});
   for (float delay : {0.0f, -1.0f}) {
     BallsRainLogic* rain = CreateRain(4, 4, delay);
