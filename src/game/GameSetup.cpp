@@ -8,6 +8,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/audio/AudioSetup.h"
 #include "game/data/DataManager.h"
+#include "game/flow/SceneTransition.h"
 #include "game/gameplay/GameplaySetup.h"
 
 namespace game {
@@ -28,6 +29,7 @@ void RegisterGame(engine::Engine& engine) {
   RegisterDataComponents(registry);
   RegisterAudioGameComponents(registry);
   RegisterGameplayComponents(registry);
+  RegisterFlowComponents(registry);
   AddGameplayStateKeys(engine);
 }
 

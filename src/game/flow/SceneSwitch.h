@@ -4,8 +4,10 @@
 
 namespace game {
 
-/// Leaves the current scene for `nameScene`: time scale back to 1, the scene loaded at the end of
-/// the frame. The loading screen's transition takes this over once it exists.
+/// Leaves the current scene for `nameScene`: behind the loading screen when the scene transition
+/// exists, otherwise directly (LoadSceneDirectly).
 void SwitchScene(const std::string& nameScene);
+/// Time scale back to 1, the scene loaded at the end of the frame.
+void LoadSceneDirectly(const std::string& nameScene);
 
 }  // namespace game

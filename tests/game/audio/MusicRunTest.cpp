@@ -61,7 +61,7 @@ TEST_F(MusicRunTest, ThePlayButtonCrossFadesFromTheMenuMusicToALevelTrack) {
   Run("at 3 press Menu/Play\nat 3.3 state " + Path("fading.json") + "\nat 7.5 state " + Path("level.json") +
       "\nat 8 quit\n");
   const nlohmann::json fading = State("fading.json");
-  EXPECT_EQ(fading["scene"], "GameScene");
+  EXPECT_EQ(fading["scene"], "MainMenu") << "the level still loads behind the loading screen";
   EXPECT_EQ(fading["music"]["track"], "sounds/music_menu") << "still fading out";
   EXPECT_GT(fading["music"]["volume"].get<double>(), 0.2);
   EXPECT_LT(fading["music"]["volume"].get<double>(), 0.8);

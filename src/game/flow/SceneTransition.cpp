@@ -1,0 +1,191 @@
+#include "game/flow/SceneTransition.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/audio/MusicManager.h"
+#include "game/audio/SingleInstance.h"
+#include "game/flow/SceneSwitch.h"
+
+namespace game {
+
+namespace {
+SingleInstance<SceneTransition> g_instance;
+}  // namespace
+
+SceneTransition* SceneTransition::Instance() { return g_instance.get(); }
+
+std::string SceneTransition::PercentText(float progress) {
+  const double p = std::isnan(progress) ? 0.0 : std::clamp(static_cast<double>(progress), 0.0, 1.0);
+  // nearbyint under the default rounding mode sends halves to the even neighbour (12.5 → 12).
+  const int percent = static_cast<int>(std::nearbyint(p * 100.0));
+  return std::to_string(percent) + "%";
+}
+
+void SceneTransition::ResetClassState() {
+  _lastSceneName.clear();
+  _sceneIsSwitching = false;
+  _showAndroidAd = false;
+  _numberOfSwitches = 0;
+  _showFullScreenAd = nullptr;
+}
+
+bool SceneTransition::SwitchScene(const std::string& nameScene) {
+  SceneTransition* instance = Instance();
+  if (!instance) {
+    engine::Log::Warning("No scene transition: " + nameScene + " loads without the loading screen");
+    LoadSceneDirectly(nameScene);
+    return false;
+  }
+  return instance->StartSwitch(nameScene);
+}
+
+bool SceneTransition::StartSwitch(const std::string& nameScene) {
+  if (_sceneIsSwitching) {
+    // The engine holds back one load at a time; a second one would replace the first mid-cover.
+    engine::Log::Warning("Scene switch to " + nameScene + " ignored: a switch is under way");
+    return false;
+  }
+  engine::Engine& e = engine::Engine::Get();
+  _lastSceneName = e.scenes().activeSceneName();
+  e.time().SetTimeScale(1.0f);
+  _sceneIsSwitching = true;
+  _endFired = false;
+  _loadingSceneOperation = e.scenes().LoadSceneAsync(nameScene);
+  _loadingSceneOperation->allowSceneActivation = false;
+  MusicManager* music = MusicManager::Instance();
+  if (nameScene == kMainMenuScene) {
+    if (music) music->SetMusic(MusicType::MainMenu);
+    _showAndroidAd = true;
+  } else {
+    if (music) music->SetMusic(MusicType::Game);
+    // Counted in 64 bits and wrapped back so the count never overflows; the ad rhythm goes on.
+    _numberOfSwitches = static_cast<int>((static_cast<long long>(_numberOfSwitches) + 1) % 2000000000LL);
+    if (_numberOfSwitches % kAdEveryLevelSwitches == 0) _showAndroidAd = true;
+  }
+  ShowProgress();
+  if (_animator) {
+    _animator->SetTrigger("Start");
+  } else {
+    // Nothing to cover the scene with: activate as if the screen already covered it.
+    AnimationLoadingEnd();
+  }
+  return true;
+}
+
+void SceneTransition::Awake() {
+  if (!g_instance.Claim(*this)) return;
+  _claimed = true;
+  _animator = GetComponent<engine::Animator>();
+  SetBlocking(false);
+}
+
+void SceneTransition::OnEnable() {
+  if (Instance() != this || _listening) return;
+  engine::Engine::Get().scenes().activeSceneChanged.Add(this, &SceneTransition::Initialization);
+  _listening = true;
+}
+
+void SceneTransition::OnDisable() {
+  if (!_listening) return;
+  engine::Engine::Get().scenes().activeSceneChanged.Remove(this, &SceneTransition::Initialization);
+  _listening = false;
+}
+
+void SceneTransition::OnDestroy() {
+  if (_claimed) {
+    // A switch cannot finish without its transition: let its scene in and end it here.
+    if (_loadingSceneOperation) _loadingSceneOperation->allowSceneActivation = true;
+    _sceneIsSwitching = false;
+  }
+  g_instance.Release(*this);
+}
+
+void SceneTransition::Update() {
+  if (Instance() != this || !_sceneIsSwitching) return;
+  ShowProgress();
+  if (!_endFired && _loadingSceneOperation && _loadingSceneOperation->isDone() &&
+      _loadingSceneOperation->failed()) {
+    // The old scene stays: uncover it rather than hold the screen up for ever.
+    Initialization(engine::Engine::Get().scenes().activeSceneName());
+  }
+}
+
+void SceneTransition::ShowProgress() {
+  const float p = _loadingSceneOperation ? _loadingSceneOperation->progress() : 0.0f;
+  if (textPercent) textPercent->text = PercentText(p);
+  if (imageProgressBar) imageProgressBar->fillAmount = std::isnan(p) ? 0.0f : std::clamp(p, 0.0f, 1.0f);
+}
+
+bool SceneTransition::InvokeOperation(std::string_view name) {
+  if (name == "AnimationLoadingStart") {
+    AnimationLoadingStart();
+  } else if (name == "AnimationLoadingEnd") {
+    AnimationLoadingEnd();
+  } else if (name == "ActionCloseTransition") {
+    ActionCloseTransition();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void SceneTransition::SetBlocking(bool blocking) {
+  if (background) background->raycastTarget = blocking;
+}
+
+void SceneTransition::AnimationLoadingStart() { SetBlocking(true); }
+
+void SceneTransition::AnimationLoadingEnd() {
+  StopAllRoutines();
+  StartRoutine(WaitSceneActivation());
+}
+
+engine::Routine SceneTransition::WaitSceneActivation() {
+  co_await engine::Wait(kActivationDelay);
+  if (_loadingSceneOperation) _loadingSceneOperation->allowSceneActivation = true;
+}
+
+void SceneTransition::Initialization(const std::string&) {
+  // Only a switch of ours is uncovered: a scene loaded another way would otherwise leave "End"
+  // set, and the next switch would uncover before its scene is there.
+  if (!_sceneIsSwitching || _endFired) return;
+  _endFired = true;
+  if (_animator) {
+    _animator->SetTrigger("End");
+  } else {
+    ActionCloseTransition();
+  }
+}
+
+void SceneTransition::ActionCloseTransition() {
+  SetBlocking(false);
+  _sceneIsSwitching = false;
+  _loadingSceneOperation.reset();
+  if (_showAndroidAd) {
+    if (_showFullScreenAd) _showFullScreenAd();
+    _showAndroidAd = false;
+  }
+}
+
+void AddFlowStateKeys(engine::Engine& engine) {
+  engine.AddStateKey("sceneSwitching", [] { return nlohmann::json(SceneTransition::SceneIsSwitching()); });
+}
+
+void RegisterFlowComponents(engine::ComponentRegistry& registry) {
+  registry.Register<SceneTransition>();
+  engine::Engine* running = engine::Engine::TryGet();
+  if (!running || &running->components() != &registry) return;
+  AddFlowStateKeys(*running);
+}
+
+}  // namespace game
