@@ -10,6 +10,7 @@
 #include "game/data/DataManager.h"
 #include "game/flow/SceneTransition.h"
 #include "game/gameplay/GameplaySetup.h"
+#include "game/menu/MenuSetup.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void RegisterGame(engine::Engine& engine) {
   RegisterDataComponents(registry);
   RegisterAudioGameComponents(registry);
   RegisterGameplayComponents(registry);
+  RegisterMenuComponents(registry, assets);
   RegisterFlowComponents(registry);
   AddGameplayStateKeys(engine);
 }

@@ -16,6 +16,7 @@
 #include "game/data/DataManager.h"
 #include "game/flow/SceneSwitch.h"
 #include "game/gameplay/GameMath.h"
+#include "game/menu/AchievementsLogic.h"
 
 namespace game {
 namespace {
@@ -94,8 +95,10 @@ void BodyHitSystem::SetCurrentScore(std::int32_t value) {
   StopAllRoutines();
   StartRoutine(ScoreAddAnimation());
   if (_currentScore >= kAchievementScore) {
-    // Reaches the achievements once they exist; until then the data manager's hook does nothing.
-    if (DataManager* data = DataManager::Instance()) data->TryOpenAchievement("Skin_NewYear_1");
+    if (AchievementsLogic* achievements = AchievementsLogic::Instance()) {
+      achievements->OpenAchievement("Skin_NewYear_1");
+      achievements->TrySave();
+    }
   }
 }
 

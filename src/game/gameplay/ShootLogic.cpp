@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataManager.h"
+#include "game/menu/AchievementsLogic.h"
 
 namespace game {
 namespace {
@@ -59,8 +60,10 @@ void ShootLogic::SetBall() {
   if (!data) return;
   const auto ball = data->CurrentBallSO();
   if (!ball) return;
-  // Choosing a ball completes the achievement named after it (once achievements exist).
-  data->TryOpenAchievement(ball->objectID);
+  // Choosing a ball completes the achievement named after it; the next save writes it.
+  if (AchievementsLogic* achievements = AchievementsLogic::Instance()) {
+    achievements->OpenAchievement(ball->objectID);
+  }
   if (imageBall) imageBall->sprite = ball->spriteBall;
   _currentPrefabBall = ball->prefabBall;
 }

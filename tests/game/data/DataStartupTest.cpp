@@ -106,7 +106,9 @@ TEST_F(DataStartupTest, AGarbageSaveIsQuarantinedAndTheGameGoesOnFromAFreshRecor
   EXPECT_NE(_log.find("Kept the undecodable file as: "), std::string::npos) << _log;
   EXPECT_EQ(ScratchFolder::Read(data() / "data" / "AndroidJsonSaves.txt.undecodable"),
             "garbage, not a save");
-  EXPECT_FALSE(std::filesystem::exists(data() / "data" / "AndroidJsonSaves.txt"));
+  // The start-up's own saves (the seasonal achievement) may write a fresh file, never the garbage.
+  const auto file = data() / "data" / "AndroidJsonSaves.txt";
+  EXPECT_TRUE(!std::filesystem::exists(file) || ScratchFolder::Read(file) != "garbage, not a save");
 }
 
 }  // namespace

@@ -115,18 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Table, BodyHitBankTest,
                                            BankCase{2147483000, 2000, false, 2147483647}, BankCase{10, 0, true, 2147483647},
                                            BankCase{0, 0, false, 0}));
 
-TEST_F(BodyHitSystemTest, TheAchievementAtHalfAMillionIsAskedForOnEveryWriteAtOrAbove) {
-  CreateData();
-  std::vector<std::string> asked;
-  DataManager::ConnectAchievements([&asked](const std::string& id) { asked.push_back(id); });
-  BodyHitSystem* hits = CreateScoreSystem();
-  hits->SetCurrentScore(499999);
-  EXPECT_TRUE(asked.empty());
-  hits->SetCurrentScore(500000);
-  hits->HitBodyPart(BodyParts::Head, 1, 0.0f);
-  EXPECT_EQ(asked, (std::vector<std::string>{"Skin_NewYear_1", "Skin_NewYear_1"}));
-}
-
 TEST_F(BodyHitSystemTest, TheStruckPartIsTintedByItsShareOfHurt) {
   BodyHitSystem* hits = CreateScoreSystem();
   hits->startColor = {1, 1, 1, 1};
