@@ -1,6 +1,8 @@
 // Game-level runs: the real program switches scenes behind the loading screen, driven by scripts.
 #include <gtest/gtest.h>
 
+#include "support/ProgramRun.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,38 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SceneTransitionRunTest : public ::testing::Test {
+class SceneTransitionRunTest : public testing_support::ProgramRunTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tumble_transition_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-  /// Runs the game from `scene` with `script` and returns the state file written at the end.
   nlohmann::json Play(const std::string& scene, const std::string& script) {
-    std::ofstream(Path("script.txt")) << script;
-    const std::string cmd = std::string(TUMBLE_EXE) + " --headless --scene " + scene + " --script " +
-                            Path("script.txt") + " --state " + Path("state.json") + " --data-dir " + Path("data") +
-                            " --config-dir " + Path("config") + " > " + Path("log.txt") + " 2>&1";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Log();
-    return Json("state.json");
+    return ProgramRunTest::Play(script, "", scene);
   }
-  nlohmann::json Json(const std::string& name) const {
-    std::ifstream in(Path(name));
-    return nlohmann::json::parse(in, nullptr, false);
-  }
-  std::string Log() const {
-    std::ifstream in(Path("log.txt"));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  fs::path dir;
 };
 
 TEST_F(SceneTransitionRunTest, TheMenuControlBanksTheScoreAndReturnsBehindTheLoadingScreen) {

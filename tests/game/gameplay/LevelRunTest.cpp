@@ -1,6 +1,8 @@
 // Game-level runs: the real program plays the real level headless, driven by input scripts.
 #include <gtest/gtest.h>
 
+#include "support/ProgramRun.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,39 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LevelRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tumble_level_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-  /// Runs the level with `script` and returns the state file written at the end.
-  nlohmann::json Play(const std::string& script, const std::string& extra = "") {
-    std::ofstream(Path("script.txt")) << script;
-    const std::string cmd = std::string(TUMBLE_EXE) + " --headless --scene GameScene --script " + Path("script.txt") +
-                            " --state " + Path("state.json") + " --data-dir " + Path("data") + " --config-dir " +
-                            Path("config") + " " + extra + " > " + Path("log.txt") + " 2>&1";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Log();
-    return Json("state.json");
-  }
-  nlohmann::json Json(const std::string& name) const {
-    std::ifstream in(Path(name));
-    return nlohmann::json::parse(in, nullptr, false);
-  }
-  std::string Log() const {
-    std::ifstream in(Path("log.txt"));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  fs::path dir;
-};
+class LevelRunTest : public testing_support::ProgramRunTest {};
 
 TEST_F(LevelRunTest, ThreeTapsAtTheFigureScoreSpendBallsAndReleaseIt) {
   const auto s = Play("at 1 tap 50% 55%\nat 2 tap 50% 55%\nat 3 tap 50% 50%\nat 4.5 quit\n",
@@ -98,8 +68,7 @@ TEST_F(LevelRunTest, TheMenuControlBanksTheScoreAndLeavesTheLevel) {
 TEST_F(LevelRunTest, TheSameScriptAndSeedPlayTheSameGame) {
   const std::string script = "at 0.5 tap 48% 55%\nat 1 tap 52% 50%\nat 1.5 tap 50% 60%\nat 3 quit\n";
   auto first = Play(script, "--seed 11 --record-audio " + Path("a.wav"));
-  fs::remove_all(Path("data"));
-  fs::remove_all(Path("config"));
+  FreshFolders();
   fs::rename(Path("a.wav"), Path("first.wav"));
   auto second = Play(script, "--seed 11 --record-audio " + Path("a.wav"));
   EXPECT_EQ(first, second);
