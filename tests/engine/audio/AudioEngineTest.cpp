@@ -8,10 +8,14 @@
 #include <iterator>
 #include <vector>
 
+#include "MixMeasures.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+
+using testing::Mean;
+using testing::Sounding;
 
 constexpr int kRate = 44100;
 constexpr double kFrame = 1.0 / 60.0;  // 735 sample frames
@@ -67,16 +71,6 @@ class RecordedMix : public ::testing::Test {
     return left;
   }
 
-  static float Mean(const std::vector<float>& s, std::size_t from, std::size_t to) {
-    double sum = 0.0;
-    for (std::size_t i = from; i < to; ++i) sum += s[i];
-    return static_cast<float>(sum / static_cast<double>(to - from));
-  }
-  static std::size_t Sounding(const std::vector<float>& s, std::size_t from, std::size_t to) {
-    std::size_t n = 0;
-    for (std::size_t i = from; i < to && i < s.size(); ++i) n += std::abs(s[i]) > 0.01f;
-    return n;
-  }
 
   int voices = 16;
   std::filesystem::path path;

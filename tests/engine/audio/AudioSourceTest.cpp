@@ -10,12 +10,16 @@
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavWriter.h"
+#include "MixMeasures.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
+
+using testing::Mean;
+using testing::Sounding;
 
 constexpr int kRate = 44100;
 constexpr std::size_t kBlock = 735;  // one 1/60 s frame
@@ -66,16 +70,6 @@ class AudioSourceTest : public testing_support::EngineTest {
     if (!clip.ok()) return left;
     for (std::size_t i = 0; i < (*clip)->frames(); ++i) left.push_back((*clip)->Sample(i, 0));
     return left;
-  }
-  static float Mean(const std::vector<float>& s, std::size_t from, std::size_t to) {
-    double sum = 0;
-    for (std::size_t i = from; i < to; ++i) sum += s[i];
-    return static_cast<float>(sum / static_cast<double>(to - from));
-  }
-  static std::size_t Sounding(const std::vector<float>& s, std::size_t from, std::size_t to) {
-    std::size_t n = 0;
-    for (std::size_t i = from; i < to && i < s.size(); ++i) n += std::abs(s[i]) > 0.01f;
-    return n;
   }
 
   std::filesystem::path root;
