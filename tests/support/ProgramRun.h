@@ -38,7 +38,7 @@ class ProgramRunTest : public ::testing::Test {
   /// state file written at the end. The log is kept for Log().
   nlohmann::json Play(const std::string& script, const std::string& extra = "", const std::string& scene = "GameScene") {
     std::ofstream(Path("script.txt")) << script;
-    const std::string cmd = std::string(TUMBLE_EXE) + " --headless --scene " + scene + " --script " +
+    const std::string cmd = environment + " " + std::string(TUMBLE_EXE) + " --headless --scene " + scene + " --script " +
                             Path("script.txt") + " --state " + Path("state.json") + " --data-dir " + Path("data") +
                             " --config-dir " + Path("config") + " " + extra + " > " + Path("log.txt") + " 2>&1";
     const int raw = std::system(cmd.c_str());
@@ -56,6 +56,8 @@ class ProgramRunTest : public ::testing::Test {
     return ss.str();
   }
 
+  /// Variables set for the program, as "NAME=value NAME2=value".
+  std::string environment;
   std::filesystem::path dir;
 };
 

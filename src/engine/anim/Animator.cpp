@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/core/Guard.h"
+
 #include <exception>
 
 #include "engine/anim/AnimationSystem.h"
@@ -247,12 +249,9 @@ void Animator::CallEvents() {
     for (std::size_t i = 0; i < components.size(); ++i) {
       Component* c = components[i].get();
       if (c->destroying()) continue;
-      try {
-        taken = c->InvokeOperation(operation) || taken;
-      } catch (const std::exception& e) {
-        taken = true;
-        Log::Error(Describe() + ": event \"" + operation + "\" failed in " + c->TypeName() + ": " + e.what());
-      }
+      const bool finished = Guard([&] { return DescribeCallback(*c, "animation event \"" + operation + "\""); },
+                                  [&] { taken = c->InvokeOperation(operation) || taken; });
+      taken = taken || !finished;
     }
     if (!taken && _warnedOperations.insert(operation).second)
       Log::Warning(Describe() + ": no component of " + transform().Path() + " has the operation \"" + operation +

@@ -38,11 +38,12 @@ void Component::StopAllRoutines() {
   if (Engine* e = Engine::TryGet()) e->scheduler().StopAll(this);
 }
 
-void Component::Invoke(std::function<void()> fn, float delaySeconds) {
-  Engine::Get().scheduler().Invoke(std::move(fn), delaySeconds, 0.0f, this);
+void Component::Invoke(std::function<void()> fn, float delaySeconds, std::source_location from) {
+  Engine::Get().scheduler().Invoke(std::move(fn), delaySeconds, 0.0f, this, from);
 }
-void Component::InvokeRepeating(std::function<void()> fn, float delaySeconds, float rateSeconds) {
-  Engine::Get().scheduler().Invoke(std::move(fn), delaySeconds, rateSeconds, this);
+void Component::InvokeRepeating(std::function<void()> fn, float delaySeconds, float rateSeconds,
+                                std::source_location from) {
+  Engine::Get().scheduler().Invoke(std::move(fn), delaySeconds, rateSeconds, this, from);
 }
 void Component::CancelInvoke() { Engine::Get().scheduler().CancelInvokes(this); }
 bool Component::IsInvoking() const { return Engine::Get().scheduler().IsInvoking(this); }

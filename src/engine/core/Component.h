@@ -87,13 +87,16 @@ class Component : public Object {
   RoutineId StartRoutine(Routine routine);
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
-  void Invoke(std::function<void()> fn, float delaySeconds);
+  // `from` names the caller in the log line of a call that throws.
+  void Invoke(std::function<void()> fn, float delaySeconds,
+              std::source_location from = std::source_location::current());
   template <class C>
-  void Invoke(void (C::*method)(), float delaySeconds) {
+  void Invoke(void (C::*method)(), float delaySeconds, std::source_location from = std::source_location::current()) {
     C* self = static_cast<C*>(this);
-    Invoke([self, method] { (self->*method)(); }, delaySeconds);
+    Invoke([self, method] { (self->*method)(); }, delaySeconds, from);
   }
-  void InvokeRepeating(std::function<void()> fn, float delaySeconds, float rateSeconds);
+  void InvokeRepeating(std::function<void()> fn, float delaySeconds, float rateSeconds,
+                       std::source_location from = std::source_location::current());
   void CancelInvoke();
   bool IsInvoking() const;
 

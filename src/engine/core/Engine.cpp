@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -19,13 +20,7 @@ Engine* g_engine = nullptr;
 
 template <class Fn>
 void Guarded(Component& c, const char* what, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Exception in ") + c.TypeName() + "::" + what + " on " + c.gameObject().name() + ": " + e.what());
-  } catch (...) {
-    Log::Error(std::string("Exception in ") + c.TypeName() + "::" + what + " on " + c.gameObject().name());
-  }
+  Guard([&] { return DescribeCallback(c, what); }, fn);
 }
 
 }  // namespace

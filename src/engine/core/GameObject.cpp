@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -132,30 +133,27 @@ void GameObject::SetRootIndex(int index) {
 
 namespace {
 template <class Fn>
-void ForEachEnabled(std::vector<std::unique_ptr<Component>>& components, const GameObject& owner, Fn&& fn) {
+void ForEachEnabled(std::vector<std::unique_ptr<Component>>& components, const GameObject& owner, const char* callback,
+                    Fn&& fn) {
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component& c = *components[i];
     if (!owner.activeInHierarchy() || c.destroying() || !c.enabled()) continue;
-    try {
-      fn(c);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Exception in a physics callback of ") + c.TypeName() + ": " + e.what());
-    }
+    Guard([&] { return DescribeCallback(c, callback); }, [&] { fn(c); });
   }
 }
 }  // namespace
 
 void GameObject::SendCollisionEnter(const Collision& collision) {
-  ForEachEnabled(_components, *this, [&](Component& c) { c.OnCollisionEnter(collision); });
+  ForEachEnabled(_components, *this, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(collision); });
 }
 void GameObject::SendTriggerEnter(Collider& other) {
-  ForEachEnabled(_components, *this, [&](Component& c) { c.OnTriggerEnter(other); });
+  ForEachEnabled(_components, *this, "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(other); });
 }
 void GameObject::SendTriggerStay(Collider& other) {
-  ForEachEnabled(_components, *this, [&](Component& c) { c.OnTriggerStay(other); });
+  ForEachEnabled(_components, *this, "OnTriggerStay", [&](Component& c) { c.OnTriggerStay(other); });
 }
 void GameObject::SendTriggerExit(Collider& other) {
-  ForEachEnabled(_components, *this, [&](Component& c) { c.OnTriggerExit(other); });
+  ForEachEnabled(_components, *this, "OnTriggerExit", [&](Component& c) { c.OnTriggerExit(other); });
 }
 
 }  // namespace engine

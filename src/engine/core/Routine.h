@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <source_location>
 #include <utility>
 
 namespace engine {
@@ -34,6 +35,9 @@ struct WaitCondition {
 class Routine {
  public:
   struct promise_type {
+    /// The routine's function, named in the log when it throws.
+    explicit promise_type(std::source_location where = std::source_location::current())
+        : function(where.function_name()) {}
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -41,6 +45,7 @@ class Routine {
     void unhandled_exception();
     WaitCondition wait;
     RoutineId id = 0;
+    const char* function;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

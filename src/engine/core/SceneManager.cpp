@@ -12,8 +12,12 @@ SceneManager::SceneManager(Engine& engine)
       _active(std::make_unique<Scene>("", true)),
       _persistent(std::make_unique<Scene>("DontDestroyOnLoad", true)) {}
 
+void SceneLoad::JoinWorker() {
+  if (_worker.joinable()) _worker.join();
+}
+
 SceneManager::~SceneManager() {
-  if (_pending && _pending->_worker.joinable()) _pending->_worker.join();
+  if (_pending) _pending->JoinWorker();
 }
 
 const std::string& SceneManager::activeSceneName() const { return _active->name(); }
@@ -53,35 +57,36 @@ Result<void> SceneManager::LoadSceneNow(const std::string& name) {
 
 std::shared_ptr<SceneLoad> SceneManager::LoadScene(const std::string& name) {
   auto load = LoadSceneAsync(name);
-  if (load->_worker.joinable()) load->_worker.join();  // parsed now; swapped at the end of the frame
+  load->JoinWorker();  // parsed now; swapped at the end of the frame
   return load;
 }
 
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
   if (_pending) {
     Log::Warning("Scene load of " + _pending->_name + " replaced by " + name);
-    if (_pending->_worker.joinable()) _pending->_worker.join();
+    _pending->JoinWorker();
+    _pending->_error = "replaced by " + name;
+    _pending->_progress = 1.0f;
+    _pending->_done = true;
   }
   auto load = std::make_shared<SceneLoad>();
   load->_name = name;
   const auto file = _engine.assets().Resolve(SceneAssetName(name), {".json"});
   if (!file) {
     load->_error = "Scene not found: " + name;
-    load->_failed = true;
     load->_parsed = true;
   } else {
     load->_file = file->string();
     SceneLoad* raw = load.get();
     const std::filesystem::path path = *file;
-    load->_worker = std::thread([raw, path] {
+    load->_worker = std::thread([raw, path, hook = _parseHook] {
+      if (hook) hook();
       auto json = Assets::ParseJsonFile(path);
       if (json) {
         raw->_json = std::move(json.value());
       } else {
         raw->_error = json.error();
-        raw->_failed = true;
       }
-      raw->_progress = 0.9f;
       raw->_parsed = true;
     });
   }
@@ -90,20 +95,24 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
 }
 
 void SceneManager::EndOfFrame() {
-  if (!_pending || !_pending->_parsed.load() || !_pending->allowSceneActivation) return;
+  if (!_pending) return;
+  // Waiting here, not polling the worker, is what ties a load to frames rather than to the clock.
+  if (_frameLocked || _pending->allowSceneActivation) _pending->JoinWorker();
+  if (!_pending->_parsed.load()) return;
+  _pending->_progress = 0.9f;
+  if (!_pending->allowSceneActivation) return;
   std::shared_ptr<SceneLoad> load = std::move(_pending);
-  if (load->_worker.joinable()) load->_worker.join();
-  if (!load->_failed) {
+  load->JoinWorker();
+  if (load->_error.empty()) {
     auto scene = Build(load->_name, load->_json, load->_file);
+    load->_json = nullptr;
     if (scene) {
-      load->_json = nullptr;
       Swap(std::move(scene.value()));
     } else {
       load->_error = scene.error();
-      load->_failed = true;
     }
   }
-  if (load->_failed) {
+  if (!load->_error.empty()) {
     _lastError = load->_error;
     Log::Error("Scene " + load->_name + " could not be loaded: " + load->_error);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,24 +16,33 @@ namespace engine {
 class Engine;
 class Scene;
 
-/// A scene load in progress. Its JSON is read and parsed on a worker thread (progress 0 → 0.9);
-/// it then waits until `allowSceneActivation` is true and replaces the current scene at the end of
-/// a frame (progress 1, isDone).
+/// A scene load in progress. Its JSON is read and parsed on a worker thread; it then waits until
+/// `allowSceneActivation` is true and replaces the current scene at the end of a frame.
+///
+/// Everything the game can read here changes only at the end of a frame, on the main thread:
+/// `progress()` becomes 0.9 at the first frame end that finds the parse finished, and 1 with
+/// `isDone()` when the scene is in place (or the load has failed). The worker's own progress is
+/// never shown directly, so what a run sees does not depend on how fast the worker was.
 class SceneLoad {
  public:
   const std::string& sceneName() const { return _name; }
-  float progress() const { return _progress.load(); }
-  bool isDone() const { return _done.load(); }
+  float progress() const { return _progress; }
+  bool isDone() const { return _done; }
   bool allowSceneActivation = true;
-  bool failed() const { return _failed.load(); }
+  bool failed() const { return _done && !_error.empty(); }
+  /// Why the load failed ("Scene not found: X", a parse or build error); empty otherwise.
+  const std::string& error() const { return _done ? _error : kNoError; }
 
  private:
   friend class SceneManager;
+  static inline const std::string kNoError;
+  /// Waits for the worker; afterwards its results may be read.
+  void JoinWorker();
   std::string _name;
-  std::atomic<float> _progress{0.0f};
-  std::atomic<bool> _parsed{false};
-  std::atomic<bool> _done{false};
-  std::atomic<bool> _failed{false};
+  float _progress = 0.0f;
+  bool _done = false;
+  std::atomic<bool> _parsed{false};  // written by the worker; read without waiting
+  // Written by the worker before `_parsed`, read by the main thread only after JoinWorker.
   nlohmann::json _json;
   std::string _file;
   std::string _error;
@@ -42,6 +52,12 @@ class SceneLoad {
 /// The active scene, the set of objects that survive scene loads, and scene switches. Scenes are
 /// "scenes/<Name>.json" assets. A switch destroys the old scene's objects (OnDisable, OnDestroy),
 /// then builds and activates the new one (Awake, OnEnable), then raises `activeSceneChanged`.
+///
+/// A background load activates at the end of the frame in which its activation is allowed: that
+/// frame end waits for the parse if it is not finished yet. In frame-locked mode (the default, and
+/// every headless run) the first frame end after the request also waits for it, so the progress a
+/// run shows is the same on any machine; a window turns it off to keep parsing ahead while its
+/// loading screen plays.
 class SceneManager {
  public:
   explicit SceneManager(Engine& engine);
@@ -59,10 +75,14 @@ class SceneManager {
   /// Starts a background load; see SceneLoad.
   std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
   bool switching() const { return _pending != nullptr; }
+  void SetFrameLockedLoads(bool on) { _frameLocked = on; }
+  bool frameLockedLoads() const { return _frameLocked; }
+  /// Runs on the worker thread before each parse (tests make the parse slow on purpose).
+  void SetParseHook(std::function<void()> hook) { _parseHook = std::move(hook); }
 
   /// (new scene name)
   Event<const std::string&> activeSceneChanged;
-  /// The last scene that could not be built, with why; the app ends a run with an error then.
+  /// Why the last scene that could not be built failed (file and JSON path).
   const std::string& lastError() const { return _lastError; }
 
   /// Called at the end of every frame: swaps in a load that is parsed and allowed.
@@ -79,6 +99,8 @@ class SceneManager {
   std::unique_ptr<Scene> _persistent;
   std::shared_ptr<SceneLoad> _pending;
   std::string _lastError;
+  std::function<void()> _parseHook;
+  bool _frameLocked = true;
 };
 
 }  // namespace engine

@@ -6,19 +6,24 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
+namespace {
+// Where a routine or delayed call ran, for the one log line of its exception.
+std::string Describe(const char* kind, const char* function, const Component* owner) {
+  const std::string what = std::string(kind) + " " + function;
+  return owner ? DescribeCallback(*owner, what) : what;
+}
+}  // namespace
+
 void Routine::promise_type::unhandled_exception() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Routine stopped by an exception: ") + e.what());
-  } catch (...) {
-    Log::Error("Routine stopped by an exception");
-  }
+  // The routine ends here (its frame goes on to its final suspend); its owner and the frame go on.
+  Engine* engine = Engine::TryGet();
+  LogCurrentException(Describe("routine", function, engine ? engine->scheduler().currentOwner() : nullptr));
 }
 
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
@@ -96,10 +101,11 @@ void Scheduler::StopAll(const Component* owner) {
   }
 }
 
-Scheduler::CallId Scheduler::Invoke(std::function<void()> fn, float delay, float repeatRate, Component* owner) {
+Scheduler::CallId Scheduler::Invoke(std::function<void()> fn, float delay, float repeatRate, Component* owner,
+                                    std::source_location from) {
   const CallId id = _nextCall++;
   _calls.push_back(std::make_unique<Call>(
-      Call{id, std::move(fn), _time.time() + delay, repeatRate, _time.frameCount(), owner}));
+      Call{id, std::move(fn), _time.time() + delay, repeatRate, _time.frameCount(), owner, from.function_name()}));
   return id;
 }
 
@@ -172,7 +178,9 @@ void Scheduler::Tick() {
       c.cancelled = true;
     }
     auto fn = c.fn;  // the call may cancel itself or add calls (growing _calls)
-    fn();
+    const char* from = c.from;
+    Component* owner = c.owner;
+    Guard([&] { return Describe("delayed call from", from, owner); }, fn);
   }
   Collect();
 }

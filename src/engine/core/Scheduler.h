@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -34,7 +35,9 @@ class Scheduler {
   using CallId = std::uint64_t;
   /// Calls `fn` once game time has advanced by `delay` (never in the current frame); repeats every
   /// `repeatRate` seconds when that is positive.
-  CallId Invoke(std::function<void()> fn, float delay, float repeatRate, Component* owner);
+  /// `from` (the caller) names the call in the log should it throw.
+  CallId Invoke(std::function<void()> fn, float delay, float repeatRate, Component* owner,
+                std::source_location from = std::source_location::current());
   void CancelInvokes(const Component* owner);
   void CancelInvoke(CallId id);
   bool IsInvoking(const Component* owner) const;
@@ -63,6 +66,7 @@ class Scheduler {
     float repeat;
     std::int64_t scheduledFrame;
     Component* owner;
+    const char* from;
     bool cancelled = false;
   };
   Entry* Find(RoutineId id);

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiComponents.h"
 
@@ -34,7 +35,8 @@ void Execute(GameObject* object, F&& fn) {
   }
   for (const auto& ref : handlers) {
     Component* c = ref.get();
-    if (c && !c->destroying() && c->isActiveAndEnabled()) fn(*dynamic_cast<H*>(c));
+    if (c && !c->destroying() && c->isActiveAndEnabled())
+      Guard([&] { return DescribeCallback(*c, H::kCallbackName); }, [&] { fn(*dynamic_cast<H*>(c)); });
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -16,7 +17,9 @@ void PersistentCall::Invoke() const {
   for (std::size_t i = 0; i < object->components().size(); ++i) {
     Component* c = object->components()[i].get();
     if (c->destroying()) continue;
-    answered = c->InvokeOperation(method) || answered;
+    const bool finished = Guard([&] { return DescribeCallback(*c, "persistent call " + method); },
+                                [&] { answered = c->InvokeOperation(method) || answered; });
+    answered = answered || !finished;
   }
   if (!answered) Log::Warning("No operation " + method + " on " + object->transform().Path());
 }

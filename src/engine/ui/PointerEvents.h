@@ -28,48 +28,57 @@ struct PointerEventData {
 
 class PointerEnterHandler {
  public:
+  static constexpr const char* kCallbackName = "OnPointerEnter";
   virtual ~PointerEnterHandler() = default;
   virtual void OnPointerEnter(PointerEventData& data) = 0;
 };
 class PointerExitHandler {
  public:
+  static constexpr const char* kCallbackName = "OnPointerExit";
   virtual ~PointerExitHandler() = default;
   virtual void OnPointerExit(PointerEventData& data) = 0;
 };
 class PointerDownHandler {
  public:
+  static constexpr const char* kCallbackName = "OnPointerDown";
   virtual ~PointerDownHandler() = default;
   virtual void OnPointerDown(PointerEventData& data) = 0;
 };
 class PointerUpHandler {
  public:
+  static constexpr const char* kCallbackName = "OnPointerUp";
   virtual ~PointerUpHandler() = default;
   virtual void OnPointerUp(PointerEventData& data) = 0;
 };
 /// Press and release over the same object, without a drag taken by another object in between.
 class PointerClickHandler {
  public:
+  static constexpr const char* kCallbackName = "OnPointerClick";
   virtual ~PointerClickHandler() = default;
   virtual void OnPointerClick(PointerEventData& data) = 0;
 };
 /// Drags start once a pressed pointer has moved `EventSystem::dragThreshold` pixels.
 class BeginDragHandler {
  public:
+  static constexpr const char* kCallbackName = "OnBeginDrag";
   virtual ~BeginDragHandler() = default;
   virtual void OnBeginDrag(PointerEventData& data) = 0;
 };
 class DragHandler {
  public:
+  static constexpr const char* kCallbackName = "OnDrag";
   virtual ~DragHandler() = default;
   virtual void OnDrag(PointerEventData& data) = 0;
 };
 class EndDragHandler {
  public:
+  static constexpr const char* kCallbackName = "OnEndDrag";
   virtual ~EndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& data) = 0;
 };
 class ScrollHandler {
  public:
+  static constexpr const char* kCallbackName = "OnScroll";
   virtual ~ScrollHandler() = default;
   virtual void OnScroll(PointerEventData& data) = 0;
 };

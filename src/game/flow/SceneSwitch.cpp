@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "game/GameSpeed.h"
 #include "game/flow/SceneTransition.h"
 
 namespace game {
@@ -16,7 +17,7 @@ void SwitchScene(const std::string& nameScene) {
 
 void LoadSceneDirectly(const std::string& nameScene) {
   engine::Engine& e = engine::Engine::Get();
-  e.time().SetTimeScale(1.0f);
+  RestoreFullSpeed();
   e.scenes().LoadScene(nameScene);
 }
 

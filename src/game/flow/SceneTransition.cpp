@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/GameSpeed.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/SingleInstance.h"
 #include "game/flow/SceneSwitch.h"
@@ -57,7 +58,7 @@ bool SceneTransition::StartSwitch(const std::string& nameScene) {
   }
   engine::Engine& e = engine::Engine::Get();
   _lastSceneName = e.scenes().activeSceneName();
-  e.time().SetTimeScale(1.0f);
+  RestoreFullSpeed();
   _sceneIsSwitching = true;
   _endFired = false;
   _loadingSceneOperation = e.scenes().LoadSceneAsync(nameScene);
@@ -115,9 +116,19 @@ void SceneTransition::Update() {
   ShowProgress();
   if (!_endFired && _loadingSceneOperation && _loadingSceneOperation->isDone() &&
       _loadingSceneOperation->failed()) {
-    // The old scene stays: uncover it rather than hold the screen up for ever.
-    Initialization(engine::Engine::Get().scenes().activeSceneName());
+    StayInTheOldScene();
   }
+}
+
+void SceneTransition::StayInTheOldScene() {
+  // The scene manager has logged which scene failed and why. The old scene stays: uncover it
+  // rather than hold the screen up for ever, with its own music and without the advertisement of a
+  // switch that never happened.
+  const std::string& stayed = engine::Engine::Get().scenes().activeSceneName();
+  if (MusicManager* music = MusicManager::Instance())
+    music->SetMusic(stayed == kMainMenuScene ? MusicType::MainMenu : MusicType::Game);
+  _showAndroidAd = false;
+  Initialization(stayed);
 }
 
 void SceneTransition::ShowProgress() {

@@ -29,7 +29,8 @@ namespace game {
 /// copy that comes with a reloaded scene removes its own object.
 ///
 /// One switch at a time: a request while one is under way is ignored (with a warning), as the
-/// engine holds back one load at a time. A load that fails uncovers the scene that stayed.
+/// engine holds back one load at a time. A load that fails uncovers the scene that stayed, puts
+/// its music back and asks for no advertisement.
 class SceneTransition : public engine::Behaviour {
   TUMBLE_COMPONENT(SceneTransition)
 
@@ -82,6 +83,7 @@ class SceneTransition : public engine::Behaviour {
   bool StartSwitch(const std::string& nameScene);
   engine::Routine WaitSceneActivation();
   void Initialization(const std::string& sceneName);
+  void StayInTheOldScene();
   void SetBlocking(bool blocking);
   void ShowProgress();
 

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/GameSpeed.h"
 #include "game/data/DataManager.h"
 #include "game/flow/SceneSwitch.h"
 #include "game/gameplay/GameMath.h"
@@ -186,7 +187,7 @@ void BodyHitSystem::ResetHealth() {
   if (buttonsDied) buttonsDied->SetActive(false);
   _canResetHealth = false;
   if (!PlayerResetHealth.empty()) PlayerResetHealth.Raise();
-  engine::Engine::Get().time().SetTimeScale(1.0f);
+  RestoreFullSpeed();
 }
 
 void BodyHitSystem::TripleScore() {

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "game/GameSpeed.h"
 #include "game/data/DataManager.h"
 
 namespace game {
@@ -20,6 +21,6 @@ void LevelBuilder::Awake() {
   engine::Instantiate(*level->prefabLevel, transform().position(), transform().rotation() * root.localRotation(), &transform());
 }
 
-void LevelBuilder::Start() { engine::Engine::Get().time().SetTimeScale(1.0f); }
+void LevelBuilder::Start() { RestoreFullSpeed(); }
 
 }  // namespace game

@@ -100,8 +100,13 @@ void ShootLogic::ShootMobile() {
   if (input.touchCount() == 0) return;
   const engine::Touch& touch = input.GetTouch(0);
   const double now = e.time().time();
-  if (touch.phase == engine::TouchPhase::Began) _timeTouchMobile = now + kTapWindow;
-  if (touch.phase != engine::TouchPhase::Ended || _currentNumberBalls < 1 || IsPointerOverUIObject(touch.fingerId)) return;
+  if (touch.phase == engine::TouchPhase::Began) {
+    _timeTouchMobile = now + kTapWindow;
+    _touchBeganOverInterface = IsPointerOverUIObject(touch.fingerId);
+  }
+  if (touch.phase != engine::TouchPhase::Ended || _currentNumberBalls < 1 || _touchBeganOverInterface ||
+      IsPointerOverUIObject(touch.fingerId))
+    return;
   if (!(_timeTouchMobile > now)) return;
   if (!(_timeLastShootMobile < now)) return;
   _timeTouchMobile = 0.0;

@@ -54,6 +54,9 @@ class ShootLogic : public engine::Behaviour {
   engine::Ref<engine::Camera> _camera;
   double _timeTouchMobile = 0.0;
   double _timeLastShootMobile = 0.0;
+  // Whether the finger went down on the interface. Asked when it lifts, the interface may already
+  // have changed under it (a button it pressed hides its panel), and the tap would throw a ball.
+  bool _touchBeganOverInterface = false;
   bool _touchMode = true;
 };
 

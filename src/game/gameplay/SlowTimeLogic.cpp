@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
+#include "game/GameSpeed.h"
 #include "game/data/DataManager.h"
 
 namespace game {
@@ -21,14 +22,6 @@ constexpr glm::vec4 kNormalColor{1.0f, 1.0f, 1.0f, 1.0f};
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
-}
-
-/// Sets the time scale and lets the fixed step follow what the clock actually took (a refused
-/// scale leaves both as they were; a scale of 0 keeps the last usable step).
-void ApplyTimeScale(float scale) {
-  engine::Time& time = engine::Engine::Get().time();
-  time.SetTimeScale(scale);
-  time.SetFixedDeltaTime(SlowTimeLogic::kBaseFixedDeltaTime * time.timeScale());
 }
 
 void LoadFallback(engine::Asset<engine::AudioClip>& clip, const char* name) {
@@ -99,9 +92,9 @@ engine::Routine SlowTimeLogic::ChangeTimeScale(float targetValue) {
   for (int step = 1; currentValue != targetValue; ++step) {
     co_await engine::WaitRealtime(waitTime);
     currentValue = step > kGlideSteps ? targetValue : MoveTowards(currentValue, targetValue, delta);
-    ApplyTimeScale(currentValue);
+    SetGameSpeed(currentValue);
   }
-  ApplyTimeScale(targetValue);
+  SetGameSpeed(targetValue);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/GameSpeed.h"
 
 namespace engine {
 class AudioSource;
@@ -22,8 +23,7 @@ class SlowTimeLogic : public engine::Behaviour {
   TUMBLE_COMPONENT(SlowTimeLogic)
 
  public:
-  /// The fixed step at normal speed; slow motion shortens it by the time scale.
-  static constexpr float kBaseFixedDeltaTime = 0.02f;
+  static constexpr float kBaseFixedDeltaTime = game::kBaseFixedDeltaTime;
   /// A glide moves a thirtieth of its distance per step, one step per this much real time.
   static constexpr float kStepSeconds = 0.02f;
   static constexpr int kGlideSteps = 30;

@@ -30,11 +30,9 @@ TEST_F(SceneManagerTest, HeldBackActivationWaitsAndPersistentObjectsSurvive) {
   engine.scenes().activeSceneChanged.Add(&changes, [&changes](const std::string& name) { changes.push_back(name); });
   auto load = engine.scenes().LoadSceneAsync("Second");
   load->allowSceneActivation = false;
-  for (int i = 0; i < 2000 && load->progress() < 0.9f; ++i) {
-    Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker parses meanwhile
-  }
-  EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+  EXPECT_EQ(load->progress(), 0.0f);
+  Step();
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f) << "parsed by the first frame end, and held there";
   Step(10);
   EXPECT_EQ(engine.scenes().activeSceneName(), "First") << "held back";
   EXPECT_FALSE(load->isDone());
@@ -52,6 +50,46 @@ TEST_F(SceneManagerTest, HeldBackActivationWaitsAndPersistentObjectsSurvive) {
   EXPECT_TRUE(copy->activeInHierarchy());
   EXPECT_EQ(copy->GetComponent<Recorder>()->other.get(), &copy->transform().Find("Child")->gameObject());
 }
+
+/// A parse made slow on purpose: what a run sees must still follow its frames, not the clock.
+class SlowParseTest : public SceneManagerTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  SlowParseTest() {
+    engine.scenes().SetFrameLockedLoads(GetParam());
+    engine.scenes().SetParseHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); });
+    EXPECT_TRUE(engine.scenes().LoadSceneNow("First").ok());
+  }
+};
+
+TEST_P(SlowParseTest, TheSceneActivatesAtTheEndOfTheFrameThatAllowsIt) {
+  auto load = engine.scenes().LoadSceneAsync("Second");
+  load->allowSceneActivation = false;
+  Step(2);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "First");
+  load->allowSceneActivation = true;
+  Step();
+  EXPECT_TRUE(load->isDone());
+  EXPECT_EQ(engine.scenes().activeSceneName(), "Second") << "the frame end waited for the parse";
+  EXPECT_EQ(engine.time().frameCount(), 3);
+}
+
+TEST_P(SlowParseTest, AFrameLockedLoadShowsItsProgressAtTheFirstFrameEnd) {
+  auto load = engine.scenes().LoadSceneAsync("Second");
+  load->allowSceneActivation = false;
+  Step();
+  if (GetParam()) {
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+  } else {
+    EXPECT_LE(load->progress(), 0.9f) << "a window may go on while the worker parses";
+  }
+  EXPECT_FALSE(load->isDone());
+  EXPECT_EQ(engine.scenes().activeSceneName(), "First");
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, SlowParseTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "FrameLocked" : "ParsingAhead";
+                         });
 
 TEST_F(SceneManagerTest, TheOldSceneIsDestroyedBeforeTheNewOneAwakes) {
   std::vector<std::string> journal;

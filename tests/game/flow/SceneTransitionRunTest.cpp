@@ -47,6 +47,36 @@ TEST_F(SceneTransitionRunTest, TheMenuControlBanksTheScoreAndReturnsBehindTheLoa
   EXPECT_EQ(s["accountScore"], levelScore);
 }
 
+TEST_F(SceneTransitionRunTest, APlayButtonPointedAtAMissingSceneLeavesTheGameRunningInTheMenu) {
+  // The shipped menu, with its Play button naming a scene that does not exist, laid over the
+  // shipped assets.
+  std::ifstream shipped(std::string(TUMBLE_SOURCE_ASSET_DIR) + "/scenes/MainMenu.json");
+  std::stringstream text;
+  text << shipped.rdbuf();
+  std::string menu = text.str();
+  const std::string play = R"("sceneName": "GameScene")";
+  ASSERT_NE(menu.find(play), std::string::npos);
+  menu.replace(menu.find(play), play.size(), R"("sceneName": "Missing")");
+  fs::create_directories(dir / "assets" / "scenes");
+  std::ofstream(dir / "assets" / "scenes" / "MainMenu.json") << menu;
+  environment = "TUMBLE_ASSET_DIRS=" + Path("assets") + ":" + TUMBLE_GENERATED_ASSET_DIR + ":" + TUMBLE_SOURCE_ASSET_DIR;
+
+  const auto s = Play("MainMenu", "at 0.5 press Menu/Play\nat 1 state " + Path("mid.json") +
+                                      "\nat 3 press Menu/Play\nat 5 quit\n");
+  EXPECT_EQ(Json("mid.json")["sceneSwitching"], true) << "the switch did start";
+  EXPECT_EQ(s["scene"], "MainMenu");
+  EXPECT_EQ(s["sceneSwitching"], false) << "uncovered: the menu can be used again";
+  EXPECT_EQ(s["music"]["track"], "sounds/music_menu") << "the menu's music is back";
+  EXPECT_GT(s["frame"].get<int>(), 290) << "the run went on to its end";
+  const std::string log = Log();
+  const std::string failure = "Scene Missing could not be loaded: Scene not found: Missing";
+  const auto first = log.find(failure);
+  ASSERT_NE(first, std::string::npos) << log;
+  const auto second = log.find(failure, first + 1);
+  ASSERT_NE(second, std::string::npos) << "the second press tried again" << log;
+  EXPECT_EQ(log.find(failure, second + 1), std::string::npos) << "one line a failure";
+}
+
 TEST_F(SceneTransitionRunTest, PlayInTheMenuLandsInTheLevel) {
   const auto s = Play("MainMenu", "at 1 press Menu/Play\nat 1.2 state " + Path("mid.json") + "\nat 3 quit\n");
   const auto mid = Json("mid.json");

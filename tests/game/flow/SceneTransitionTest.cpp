@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../gameplay/GameplayFixture.h"
@@ -46,6 +48,8 @@ class SceneTransitionTest : public testing::GameplayTest {
                                                   { "name": ")" + name + R"(Marker" } ] })");
     }
     engine.assets().SetRoots({root.string(), TUMBLE_GENERATED_ASSET_DIR, TUMBLE_SOURCE_ASSET_DIR});
+    // Slower than any machine's parse, so the frames below hold on a busy machine too.
+    engine.scenes().SetParseHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
     RegisterGame(engine);
     ui = &engine::AddUiSubsystems(engine);
     ui->SetScreenSize({1920, 1080});
@@ -112,8 +116,7 @@ TEST_F(SceneTransitionTest, ASwitchCoversLoadsBehindTheScreenActivatesAfterTheCo
     }
   }
   ASSERT_EQ(Active(), "GameScene");
-  EXPECT_GE(frames, 48) << "not before the screen covered everything and 0.3 s passed";
-  EXPECT_LE(frames, 56);
+  EXPECT_EQ(frames, 49) << "the frame the screen covered everything and 0.3 s more passed";
   EXPECT_TRUE(SceneTransition::SceneIsSwitching()) << "the new scene is still behind the screen";
   EXPECT_EQ(SceneTransition::Instance(), &t) << "the transition survives its own switch";
 
@@ -122,7 +125,7 @@ TEST_F(SceneTransitionTest, ASwitchCoversLoadsBehindTheScreenActivatesAfterTheCo
   EXPECT_TRUE(Animator().IsInState("Uncovering"));
   EXPECT_EQ(t.textPercent->text, "100%") << "the display goes on during the end animation";
   EXPECT_EQ(t.imageProgressBar->fillAmount, 1.0f);
-  EXPECT_GT(Finish(), 0);
+  EXPECT_EQ(Finish(), 29) << "the end animation's frames";
   EXPECT_FALSE(t.background->raycastTarget);
   t.textPercent->text = "kept";
   Step(3);
