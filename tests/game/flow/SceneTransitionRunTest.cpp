@@ -77,6 +77,50 @@ TEST_F(SceneTransitionRunTest, APlayButtonPointedAtAMissingSceneLeavesTheGameRun
   EXPECT_EQ(log.find(failure, second + 1), std::string::npos) << "one line a failure";
 }
 
+TEST_F(SceneTransitionRunTest, SimultaneousRunsThroughMenuLevelAndMenuRepeatExactly) {
+  // Run side by side, the loads of each run meet a machine busy with the others: what a run sees
+  // must still follow its frames alone.
+  std::ofstream(Path("script.txt")) << "at 0.5 press Menu/Play\nat 2 tap 50% 55%\nat 2.2 tap 48% 50%\n"
+                                       "at 3 state STATE_MID\nat 3.5 press HUD/TopBar/Menu\nat 6 quit\n";
+  constexpr int kRuns = 8;
+  std::string all;
+  for (int i = 0; i < kRuns; ++i) {
+    const std::string run = Path("run" + std::to_string(i));
+    fs::create_directories(run);
+    std::ifstream in(Path("script.txt"));
+    std::stringstream script;
+    script << in.rdbuf();
+    std::string text = script.str();
+    text.replace(text.find("STATE_MID"), 9, run + "/mid.json");
+    std::ofstream(run + "/script.txt") << text;
+    all += "(" + std::string(TUMBLE_EXE) + " --headless --scene MainMenu --seed 5 --script " + run +
+           "/script.txt --state " + run + "/state.json --record-audio " + run + "/mix.wav --data-dir " + run +
+           "/data --config-dir " + run + "/config > " + run + "/log.txt 2>&1; echo $? > " + run + "/status) & ";
+  }
+  all += "wait";
+  ASSERT_EQ(std::system(all.c_str()), 0);
+
+  auto read = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  const std::string run0 = Path("run0");
+  const auto mid = nlohmann::json::parse(read(run0 + "/mid.json"), nullptr, false);
+  ASSERT_EQ(mid["scene"], "GameScene") << read(run0 + "/log.txt");
+  EXPECT_GT(mid["levelScore"].get<int>(), 0) << "the taps reached the level, not the loading screen";
+  const auto end = nlohmann::json::parse(read(run0 + "/state.json"), nullptr, false);
+  EXPECT_EQ(end["scene"], "MainMenu");
+  EXPECT_GE(end["accountScore"].get<int>(), mid["levelScore"].get<int>()) << "banked on the way out";
+  for (int i = 0; i < kRuns; ++i) {
+    const std::string run = Path("run" + std::to_string(i));
+    SCOPED_TRACE(run);
+    EXPECT_EQ(read(run + "/status"), "0\n") << read(run + "/log.txt");
+    EXPECT_EQ(read(run + "/mid.json"), read(run0 + "/mid.json"));
+    EXPECT_EQ(read(run + "/state.json"), read(run0 + "/state.json"));
+    EXPECT_TRUE(read(run + "/mix.wav") == read(run0 + "/mix.wav")) << "the recorded sound repeats byte for byte";
+  }
+}
+
 TEST_F(SceneTransitionRunTest, PlayInTheMenuLandsInTheLevel) {
   const auto s = Play("MainMenu", "at 1 press Menu/Play\nat 1.2 state " + Path("mid.json") + "\nat 3 quit\n");
   const auto mid = Json("mid.json");

@@ -159,11 +159,15 @@ TEST_F(HudTemplateTest, RestartAndMenuCallTheScoreSystemAndStayReachableWhatever
   reachable("after the hearts were restored, with both panels hidden");
 }
 
-TEST_F(HudTemplateTest, OnlyControlsTakeThePointerSoTapsOverTheDisplayStillThrow) {
+TEST_F(HudTemplateTest, TheScorePlateAndTheBallCounterTakeThePointerAndTheRestOfTheDisplayLetsTapsThrough) {
   engine::GameObject* hud = LoadHud();
   ASSERT_NE(hud, nullptr);
-  for (const char* path : {"ScorePlate", "Score", "Hearts/Heart0", "Hearts/Heart2", "BodyDiagram", "BodyDiagram/BodyTop",
-                           "BodyDiagram/LeftLeg", "Balls", "Balls/Ball", "Balls/Count", "ButtonsDefault/Hint"}) {
+  // A tap meant for the plate or the counter must not throw a ball past them.
+  const std::pair<const char*, const char*> plates[] = {
+      {"ScorePlate", "ScorePlate"}, {"Score", "ScorePlate"}, {"Balls", "Balls"}, {"Balls/Ball", "Balls"}, {"Balls/Count", "Balls"}};
+  for (const auto& [path, plate] : plates) EXPECT_EQ(TopAt(path), Child(*hud, plate)) << path;
+  for (const char* path : {"Hearts/Heart0", "Hearts/Heart2", "BodyDiagram", "BodyDiagram/BodyTop", "BodyDiagram/LeftLeg",
+                           "ButtonsDefault/Hint"}) {
     EXPECT_EQ(TopAt(path), nullptr) << path << " takes the pointer";
   }
 }

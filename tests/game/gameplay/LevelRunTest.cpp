@@ -48,12 +48,38 @@ TEST_F(LevelRunTest, AFigureAtRestIsReplacedAtTheCostOfAHeartWithTheBallsRefille
 TEST_F(LevelRunTest, OnTheLastHeartTheFigureLiesAndTheDiedPanelTakesTheTaps) {
   // Three figures pushed over, each coming to rest; the third one stays.
   const auto s = Play("at 1 tap 50% 55%\nat 6 tap 50% 55%\nat 11 tap 50% 55%\nat 16 state " + Path("lying.json") +
-                      "\nat 16.5 tap 50% 55%\nat 17 quit\n");
+                      "\nat 16.5 tap 20% 50%\nat 17 quit\n");
   const auto lying = Json("lying.json");
   EXPECT_EQ(lying["health"], 0);
   EXPECT_EQ(lying["figureReleased"], true) << "the last figure stays where it lies";
   EXPECT_EQ(lying["ballsLeft"], 29);
   EXPECT_EQ(s["ballsLeft"], 29) << "the died panel covers the level: a tap throws nothing";
+}
+
+TEST_F(LevelRunTest, TappingRestoreOnTheDiedPanelBringsAFreshFigureAndThrowsNothing) {
+  // The panel hides itself as the finger lifts: what counts is what was under it when it went down.
+  const auto s = Play("at 1 tap 50% 55%\nat 6 tap 50% 55%\nat 11 tap 50% 55%\nat 16 state " + Path("lying.json") +
+                      "\nat 16.5 tap 50% 60%\nat 18 quit\n");
+  ASSERT_EQ(Json("lying.json")["health"], 0) << "the died panel is up";
+  EXPECT_EQ(s["health"], 2) << "the hearts are back";
+  EXPECT_EQ(s["ballsLeft"], 30);
+  EXPECT_EQ(s["figureReleased"], false) << "no ball knocked the fresh figure over";
+}
+
+TEST_F(LevelRunTest, TapsOnTheScorePlateAndTheBallCounterThrowNothing) {
+  const auto s = Play("at 1 tap 12% 7%\nat 1.5 tap 91% 92%\nat 2.5 quit\n");
+  EXPECT_EQ(s["ballsLeft"], 30);
+  EXPECT_EQ(s["figureReleased"], false);
+}
+
+TEST_F(LevelRunTest, LeavingSlowMotionForTheMenuBringsBackTheFullStep) {
+  const auto s = Play("at 0.5 key E\nat 2 state " + Path("slow.json") + "\nat 2.1 press HUD/TopBar/Menu\nat 4 quit\n");
+  const auto slow = Json("slow.json");
+  EXPECT_FLOAT_EQ(slow["timeScale"].get<float>(), 0.2f);
+  EXPECT_FLOAT_EQ(slow["fixedDeltaTime"].get<float>(), 0.004f);
+  EXPECT_EQ(s["scene"], "MainMenu");
+  EXPECT_EQ(s["timeScale"], 1.0);
+  EXPECT_EQ(s["fixedDeltaTime"], 0.02);
 }
 
 TEST_F(LevelRunTest, TheMenuControlBanksTheScoreAndLeavesTheLevel) {
