@@ -8,7 +8,20 @@
 
 namespace fuzz {
 
-bool NestedTooDeep(std::string_view text, int limit) {
+namespace {
+
+int MaxDepth() {
+  static const int limit = [] {
+    const char* given = std::getenv("TUMBLE_FUZZ_MAX_DEPTH");
+    return given && std::atoi(given) > 0 ? std::atoi(given) : 64;
+  }();
+  return limit;
+}
+
+}  // namespace
+
+bool NestedTooDeep(std::string_view text) {
+  const int limit = MaxDepth();
   int depth = 0;
   bool inString = false;
   bool escaped = false;
