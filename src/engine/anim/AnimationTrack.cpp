@@ -14,7 +14,9 @@ bool Mix(bool a, bool, float) { return a; }
 
 template <class T>
 T SampleKeys(const std::vector<Keyframe<T>>& keys, Interpolation interpolation, float time) {
-  if (time <= keys.front().time) return keys.front().value;
+  // Written so that a time that is not a number (a looping clip's playhead wrapped from infinity)
+  // holds the first key: it compares false with every key and would run the search off the end.
+  if (!(time > keys.front().time)) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
   // First key strictly after `time`; the one before it starts the segment.
   const auto next = std::upper_bound(keys.begin(), keys.end(), time,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 #include <glm/gtc/quaternion.hpp>
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleCase{Interpolation::Smooth, 0.5f, 5.0f},
                       SampleCase{Interpolation::Smooth, 2.5f, 18.4375f},
                       SampleCase{Interpolation::Step, 0.99f, 0.0f},
-                      SampleCase{Interpolation::Step, 1.0f, 10.0f}));
+                      SampleCase{Interpolation::Step, 1.0f, 10.0f},
+                      SampleCase{Interpolation::Linear, std::numeric_limits<float>::quiet_NaN(), 0.0f}));
 
 TEST(AnimationTrack, RotationsTurnTheShortWayRound) {
   const glm::quat a = glm::angleAxis(glm::radians(350.0f), glm::vec3(0, 1, 0));
