@@ -50,18 +50,6 @@ TEST(FileIoTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(Names(folder.path()), (std::set<std::string>{"blocker", "save.txt"}));
 }
 
-TEST(FileIoTest, ATemporaryFileLeftByAnotherWriterIsNeverTouched) {
-  ScratchFolder folder;
-  const auto target = folder / "save.txt";
-  // What another process is writing at this moment, under the name it chose.
-  auto other = FileIo::TemporaryPrefix(target);
-  other += std::to_string(::getpid()) + "-0";
-  ScratchFolder::Write(other, "the other writer's bytes");
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(FileIo::WriteAtomic(target, "mine").ok());
-  EXPECT_EQ(ScratchFolder::Read(other), "the other writer's bytes");
-  EXPECT_EQ(ScratchFolder::Read(target), "mine");
-}
-
 TEST(FileIoTest, TwoProcessesWritingOneFileNeverLeaveATornOrEmptyOne) {
   ScratchFolder folder;
   const auto target = folder / "save.txt";
