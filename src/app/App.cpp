@@ -1,16 +1,20 @@
 #include "app/App.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
 
+#include "app/DataFolderLock.h"
 #include "app/InputScript.h"
 #include "app/Layers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Folders.h"
 
 namespace app {
 namespace {
@@ -19,13 +23,16 @@ constexpr long kDefaultHeadlessFrames = 300;
 constexpr double kScriptTailSeconds = 1.0;
 
 bool WriteState(engine::Engine& engine, const std::string& path) {
+  errno = 0;
   std::ofstream out(path, std::ios::trunc);
-  if (!out) {
-    engine::Log::Error("Cannot write the state file: " + path);
-    return false;
+  if (out) {
+    out << engine.StateJson().dump(2) << '\n';
+    out.flush();
   }
-  out << engine.StateJson().dump(2) << '\n';
-  return static_cast<bool>(out);
+  if (out) return true;
+  const std::string why = errno != 0 ? std::strerror(errno) : "the write failed";
+  engine::Log::Error("Cannot write the state file " + path + ": " + why);
+  return false;
 }
 
 }  // namespace
@@ -41,6 +48,18 @@ int RunApp(const Options& options) {
       return 2;
     }
     script = std::move(parsed.value());
+  }
+
+  engine::Folders::Set(options.dataDir, options.configDir);
+  // Held until the process ends, before anything reads the progress.
+  const DataFolderLock lock(engine::Folders::Data());
+  if (lock.state() == DataFolderLock::State::Taken) {
+    engine::Log::Error("Another Tumble is running on data folder " + engine::Folders::Data().string());
+    engine::Log::CloseFile();
+    return 1;
+  }
+  if (lock.state() == DataFolderLock::State::Unusable) {
+    engine::Log::Warning("Cannot lock the data folder (" + lock.error() + "); going on without the lock");
   }
 
   auto engine = std::make_unique<engine::Engine>();
@@ -117,12 +136,15 @@ int RunApp(const Options& options) {
     clock = frameEnd;
     ++frame;
     if (options.headless) engine->SetRenderEnabled(false);
-    for (const std::string& file : stateRequests) WriteState(*engine, file);
+    for (const std::string& file : stateRequests) {
+      if (!WriteState(*engine, file)) status = 1;
+    }
     stateRequests.clear();
     if (last) break;
   }
 
   if (!options.state.empty() && !WriteState(*engine, options.state)) status = status ? status : 1;
+  if (services.screenshotFailures && services.screenshotFailures() > 0) status = status ? status : 1;
   engine.reset();
   engine::Log::CloseFile();
   return status;

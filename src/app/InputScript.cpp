@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -47,11 +47,9 @@ bool InputScript::hasQuit() const {
 }
 
 engine::Result<InputScript> InputScript::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return engine::Error{path + ": cannot be read"};
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return Parse(buffer.str(), path);
+  auto text = engine::FileRead::All(path, kMaxBytes);
+  if (!text) return engine::Error{path + ": cannot be read (" + text.error() + ")"};
+  return Parse(text.value(), path);
 }
 
 engine::Result<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName) {

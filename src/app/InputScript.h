@@ -33,9 +33,13 @@ struct ScriptCommand {
 
 /// Timed input for headless runs: one command a line, "at SECONDS COMMAND ARGS…", '#' comments,
 /// blank lines skipped, lines in time order. A malformed line is an error naming the file, the line
-/// and the fault, found before the run starts.
+/// and the fault, found before the run starts; so is a file that is not a regular file of at most
+/// kMaxBytes.
 class InputScript {
  public:
+  /// A script is typed by hand or written by a tool: a few thousand lines at most.
+  static constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
+
   static engine::Result<InputScript> Parse(const std::string& text, const std::string& fileName);
   static engine::Result<InputScript> Load(const std::string& path);
 

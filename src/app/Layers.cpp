@@ -3,7 +3,6 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Folders.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -20,7 +19,6 @@ constexpr const char* kQualityKey = "QualityLevel";
 }  // namespace
 
 engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options& options) {
-  engine::Folders::Set(options.dataDir, options.configDir);
   if (!options.systemLanguage.empty()) engine::SystemLanguage::SetOverride(options.systemLanguage);
 
   if (options.inputGiven) game::DataManager::SetMouseInput(options.mouseInput);
@@ -54,6 +52,7 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
   LayerServices services;
   services.windowSize = [&renderSystem] { return glm::vec2(renderSystem.screenSize()); };
   services.requestScreenshot = [&renderSystem](const std::string& file) { renderSystem.RequestScreenshot(file); };
+  services.screenshotFailures = [&renderSystem] { return renderSystem.screenshotFailures(); };
   services.quitRequested = [&renderSystem] { return renderSystem.quitRequested(); };
   services.findElement = [&ui](const std::string& path) { return ui.ElementScreenCenter(path); };
   return services;

@@ -20,6 +20,8 @@ struct LayerServices {
   std::function<glm::vec2()> windowSize;
   /// Writes a PNG of the next drawn frame.
   std::function<void(const std::string& file)> requestScreenshot;
+  /// How many screenshots could not be written so far (each was logged).
+  std::function<int()> screenshotFailures;
   /// The player closed the window.
   std::function<bool()> quitRequested;
   /// Screen centre of an interface element by object path (the script's `press`).

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -57,22 +59,11 @@ std::optional<std::filesystem::path> Assets::Resolve(std::string_view name, cons
 }
 
 Result<nlohmann::json> Assets::ParseJsonFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{file.string() + ": cannot be read"};
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(buffer.str(), nullptr, false);
-  if (j.is_discarded()) {
-    // Parse again with exceptions only to learn where it broke.
-    try {
-      nlohmann::json again = nlohmann::json::parse(buffer.str());
-      (void)again;
-    } catch (const nlohmann::json::parse_error& e) {
-      return Error{file.string() + ": not valid JSON (byte " + std::to_string(e.byte) + ")"};
-    }
-    return Error{file.string() + ": not valid JSON"};
-  }
-  return j;
+  auto text = FileRead::All(file, FileRead::kMaxAssetBytes);
+  if (!text) return Error{file.string() + ": cannot be read (" + text.error() + ")"};
+  auto json = JsonText::Parse(text.value());
+  if (!json) return Error{file.string() + ": " + json.error()};
+  return std::move(json.value());
 }
 
 Result<nlohmann::json> Assets::ReadJson(std::string_view name) const {

@@ -53,6 +53,8 @@ class Assets {
   std::optional<std::filesystem::path> Resolve(std::string_view name, const std::vector<std::string>& extensions) const;
   /// Reads and parses a JSON asset; the error names the file and what is wrong.
   Result<nlohmann::json> ReadJson(std::string_view name) const;
+  /// Reads and parses one JSON file (a regular file of at most FileRead::kMaxAssetBytes, nested
+  /// no deeper than JsonText::kMaxDepth); the error names the file and what is wrong.
   static Result<nlohmann::json> ParseJsonFile(const std::filesystem::path& file);
   /// Every asset name under `folder` with one of the extensions (sorted, duplicates across roots once).
   std::vector<std::string> List(std::string_view folder, const std::vector<std::string>& extensions) const;

@@ -8,22 +8,33 @@
 
 namespace engine {
 
-/// Whole-file reads and writes for the platform's persistent files.
+/// Whole-file writes for the platform's persistent files, and the keeping aside of files the game
+/// cannot use. (Reads go through engine::FileRead.)
 class FileIo {
  public:
-  /// Reads the whole file. The error reads "IoError: " and what failed, with the system's reason.
-  static Result<std::string> ReadAll(const std::filesystem::path& path);
-
   /// Replaces the file's whole content so that a crash at any moment leaves either the old content
   /// or the new one, never a mixture: the bytes go to a temporary file beside the target, are
   /// flushed to disk, and the temporary file is renamed over the target (then the folder is
-  /// flushed so the rename itself survives a power cut). The folder must exist. On failure the
-  /// target is untouched and the temporary file removed.
+  /// flushed so the rename itself survives a power cut). Every write has a temporary file of its
+  /// own (TemporaryPrefix, then the process and a count, created exclusively), so two writers of
+  /// one target never share one. The folder must exist. On failure the target is untouched and
+  /// the temporary file removed; a crash inside a write may leave its temporary file behind.
   static Result<void> WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
 
-  /// The temporary file WriteAtomic uses for `path` (a crashed write may leave it behind; the next
-  /// write truncates it).
-  static std::filesystem::path TemporaryFor(const std::filesystem::path& path);
+  /// How the names of the temporary files WriteAtomic uses for `path` begin.
+  static std::filesystem::path TemporaryPrefix(const std::filesystem::path& path);
+
+  /// Moves `path` (a file, folder, link or anything else) beside itself to a name that nothing
+  /// else has and that no later call reuses: `<path><suffix>-<UTC time, 20261224T212310Z>`, with
+  /// "-2", "-3"… appended while that is taken. Never replaces anything. The new path, or an error
+  /// when the file cannot be moved (it is then where it was).
+  static Result<std::filesystem::path> KeepAside(const std::filesystem::path& path,
+                                                 std::string_view suffix);
+  /// KeepAside to `stem`, or `stem` with "-2", "-3"… appended while that is taken.
+  static Result<std::filesystem::path> KeepAsideAs(const std::filesystem::path& path,
+                                                   const std::filesystem::path& stem);
+  /// The current UTC time as KeepAside writes it.
+  static std::string UtcStamp();
 };
 
 }  // namespace engine

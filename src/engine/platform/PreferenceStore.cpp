@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileIo.h"
 #include "engine/platform/Folders.h"
 
 namespace engine {
@@ -18,6 +20,19 @@ constexpr const char* kSchema =
     " value NOT NULL)";
 
 std::unique_ptr<PreferenceStore> g_shared;
+
+// A store holds a handful of short values; anything this large is not one of ours.
+constexpr std::size_t kMaxStoreBytes = FileRead::kMaxSettingsBytes;
+
+constexpr const char* kSuffixAside = ".corrupt";
+
+// Rows the typed readers could not answer truthfully: a value whose storage does not match the
+// type its row claims, or a type that is none of ours.
+constexpr const char* kBadRows =
+    "SELECT count(*) FROM preferences WHERE typeof(key) <> 'text' OR NOT ("
+    " (type = 1 AND typeof(value) = 'integer') OR"
+    " (type = 2 AND typeof(value) IN ('real', 'integer')) OR"
+    " (type = 3 AND typeof(value) = 'text'))";
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
   std::filesystem::path out = path;
@@ -87,6 +102,11 @@ bool PreferenceStore::TryOpen(const std::filesystem::path& file, std::string& er
   };
   if (code != SQLITE_OK) return fail(code);
   sqlite3_busy_timeout(_db, 2000);
+  // Before anything is written to it: a database of another shape is not ours to change.
+  if (!CheckShape(error)) {
+    Close();
+    return false;
+  }
   // Reading the schema and checking the pages is what finds a file that is not a database or is
   // damaged; opening alone succeeds on any file.
   for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
@@ -105,10 +125,47 @@ bool PreferenceStore::TryOpen(const std::filesystem::path& file, std::string& er
   return true;
 }
 
+bool PreferenceStore::CheckShape(std::string& error) {
+  const auto fail = [&](std::string why) {
+    error = std::move(why);
+    return false;
+  };
+  // Reading the schema is also what finds a file that is not a database at all.
+  Statement objects(_db, "SELECT count(*) FROM sqlite_master");
+  if (!objects.prepared() || objects.Step() != SQLITE_ROW) return fail(objects.error());
+  if (sqlite3_column_int64(objects.get(), 0) == 0) return true;  // empty: a new store
+  Statement columns(_db, "SELECT name FROM pragma_table_info('preferences') ORDER BY cid");
+  if (!columns.prepared()) return fail(columns.error());
+  std::string names;
+  int code = SQLITE_OK;
+  while ((code = columns.Step()) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
+    names += (names.empty() ? "" : ", ") + std::string(name ? name : "");
+  }
+  if (code != SQLITE_DONE) return fail(columns.error());
+  if (names.empty()) return fail("wrong shape: it has no preferences table");
+  if (names != "key, type, value") {
+    return fail("wrong shape: the preferences table has the columns " + names);
+  }
+  Statement bad(_db, kBadRows);
+  if (!bad.prepared() || bad.Step() != SQLITE_ROW) return fail(bad.error());
+  if (const auto count = sqlite3_column_int64(bad.get(), 0); count > 0) {
+    return fail("wrong shape: " + std::to_string(count) + " values are not of their type");
+  }
+  return true;
+}
+
 void PreferenceStore::Open() {
   std::error_code ignored;
   if (_path.has_parent_path()) std::filesystem::create_directories(_path.parent_path(), ignored);
   std::string error;
+  // SQLite would open a FIFO and then wait on it for ever; a device or a huge file is no store.
+  if (std::filesystem::exists(_path, ignored)) {
+    if (const auto usable = FileRead::Check(_path, kMaxStoreBytes); !usable.ok()) {
+      MoveAsideAndReopen(usable.error());
+      return;
+    }
+  }
   if (TryOpen(_path, error)) return;
   if (std::filesystem::exists(_path, ignored)) {
     MoveAsideAndReopen(error);
@@ -122,21 +179,20 @@ void PreferenceStore::Open() {
 
 void PreferenceStore::MoveAsideAndReopen(const std::string& error) {
   Close();
-  const std::filesystem::path aside = WithSuffix(_path, ".corrupt");
-  std::error_code failed;
-  std::filesystem::rename(_path, aside, failed);
-  // The journal files belong to the damaged file; a fresh store must not pick them up.
+  // Every unusable store is kept under a name of its own: a later one never replaces it.
+  const auto aside = FileIo::KeepAside(_path, kSuffixAside);
+  // The journal files belong to the unusable file; a fresh store must not pick them up.
   for (const char* journal : {"-wal", "-shm"}) {
     std::error_code ignored;
     const std::filesystem::path from = WithSuffix(_path, journal);
-    if (std::filesystem::exists(from, ignored)) {
-      std::filesystem::rename(from, WithSuffix(aside, journal), ignored);
+    if (!std::filesystem::exists(from, ignored)) continue;
+    if (!aside.ok() || !FileIo::KeepAsideAs(from, WithSuffix(aside.value(), journal)).ok()) {
       std::filesystem::remove(from, ignored);
     }
   }
-  if (failed) {
+  if (!aside.ok()) {
     Log::Warning("Preference store " + _path.string() + " cannot be read (" + error +
-                 ") nor moved aside (" + failed.message() + "); settings are kept in memory for "
+                 ") nor moved aside (" + aside.error() + "); settings are kept in memory for "
                  "this run");
     _persistent = false;
     std::string ignored;
@@ -144,7 +200,7 @@ void PreferenceStore::MoveAsideAndReopen(const std::string& error) {
     return;
   }
   Log::Warning("Preference store " + _path.string() + " cannot be read (" + error +
-               "); moved it to " + aside.string() + " and started a fresh store");
+               "); moved it to " + aside.value().string() + " and started a fresh store");
   std::string again;
   if (TryOpen(_path, again)) return;
   Log::Warning("Preference store " + _path.string() + " cannot be created (" + again +

@@ -17,9 +17,11 @@ namespace engine {
 ///
 /// A key holds one value of one type; reading it as another type answers the default, as a key
 /// that is absent does. Failures never reach the caller: they are logged as warnings and answered
-/// with the default (reads) or ignored (writes). A file that SQLite cannot open or read is logged
-/// with its name, moved aside to "<file>.corrupt" (replacing an older one) and a fresh store starts
-/// in its place; if even that fails the store lives in memory for this run.
+/// with the default (reads) or ignored (writes). A file that SQLite cannot open or read, that is not
+/// a regular file of at most 16 MiB, or that is a database of another shape (no preferences table,
+/// other columns, values not of their type) is logged once with its name and moved aside to
+/// "<file>.corrupt-<UTC time>" (with "-2", "-3"… when taken; an older copy is never replaced), and a
+/// fresh store starts in its place; if even that fails the store lives in memory for this run.
 ///
 /// Used from the game's main thread only.
 class PreferenceStore {
@@ -58,6 +60,9 @@ class PreferenceStore {
 
   void Open();
   bool TryOpen(const std::filesystem::path& file, std::string& error);
+  /// False, with the reason, when the open database is not a store of ours (other tables, other
+  /// columns, values of the wrong type), which would otherwise fail on every read.
+  bool CheckShape(std::string& error);
   void MoveAsideAndReopen(const std::string& error);
   void Close();
   template <class Bind>

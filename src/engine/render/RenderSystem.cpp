@@ -104,15 +104,19 @@ void RenderSystem::DrawFrame() {
 }
 
 void RenderSystem::WriteScreenshots() {
-  for (const std::filesystem::path& path : _screenshots) {
-    std::string error;
-    if (_renderer.SaveScreenshot(path, &error)) {
-      Log::Info("Screenshot written to " + path.string());
-    } else {
-      Log::Error("Screenshot failed: " + error);
-    }
-  }
+  for (const std::filesystem::path& path : _screenshots) WriteScreenshot(path);
   _screenshots.clear();
+}
+
+bool RenderSystem::WriteScreenshot(const std::filesystem::path& path) {
+  std::string error;
+  if (!_renderer.SaveScreenshot(path, &error)) {
+    Log::Error("Screenshot failed: " + error);
+    ++_screenshotFailures;
+    return false;
+  }
+  Log::Info("Screenshot written to " + path.string());
+  return true;
 }
 
 void RenderSystem::Render() {
@@ -137,13 +141,7 @@ void RenderSystem::RequestScreenshot(std::filesystem::path path) {
 
 bool RenderSystem::CaptureNow(const std::filesystem::path& path) {
   DrawFrame();
-  std::string error;
-  if (!_renderer.SaveScreenshot(path, &error)) {
-    Log::Error("Screenshot failed: " + error);
-    return false;
-  }
-  Log::Info("Screenshot written to " + path.string());
-  return true;
+  return WriteScreenshot(path);
 }
 
 int RenderSystem::AddOverlay(OverlayHook hook) {

@@ -51,9 +51,12 @@ class RenderSystem : public Subsystem {
   void EndFrame() override;
 
   /// Writes a PNG of the next drawn frame, after the interface is drawn on it. Several requests
-  /// in one frame are all written. Failures are logged as errors.
+  /// in one frame are all written. Failures are logged as errors, with the path and why, and
+  /// counted.
   void RequestScreenshot(std::filesystem::path path);
   bool screenshotDue() const { return !_screenshots.empty(); }
+  /// Screenshots that could not be written, by RequestScreenshot or CaptureNow, since creation.
+  int screenshotFailures() const { return _screenshotFailures; }
   /// Draws the current state now and writes it (the end of a headless run that had no frame drawn).
   bool CaptureNow(const std::filesystem::path& path);
 
@@ -97,6 +100,7 @@ class RenderSystem : public Subsystem {
   RenderSystem() = default;
   void DrawFrame();
   void WriteScreenshots();
+  bool WriteScreenshot(const std::filesystem::path& path);
 
   std::unique_ptr<Window> _window;
   Renderer _renderer;
@@ -111,6 +115,7 @@ class RenderSystem : public Subsystem {
   std::vector<std::pair<int, OverlayHook>> _overlays;
   int _nextOverlay = 1;
   std::vector<std::filesystem::path> _screenshots;
+  int _screenshotFailures = 0;
   ViewRequest _view;  // reused each frame so its lists keep their capacity
   bool _quit = false;
   bool _warnedLights = false;

@@ -1,6 +1,11 @@
 #include "engine/render/Screenshot.h"
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <stb_image_write.h>
 
@@ -22,9 +27,29 @@ bool WritePng(const std::filesystem::path& path, glm::ivec2 size, const std::vec
   }
   std::vector<std::uint8_t> opaque = rgba;
   for (std::size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
-  if (stbi_write_png(path.string().c_str(), size.x, size.y, 4, opaque.data(), size.x * 4) == 0) {
-    return fail("cannot write " + path.string());
+  // Encoded in memory and written here: stb's own file writing ignores failed writes and a failed
+  // close, so a full disk would pass for a written picture.
+  std::string png;
+  const auto append = [](void* context, void* data, int bytes) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(bytes));
+  };
+  if (stbi_write_png_to_func(append, &png, size.x, size.y, 4, opaque.data(), size.x * 4) == 0) {
+    return fail("cannot encode " + path.string());
   }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot write " + path.string() + ": " + std::strerror(errno));
+  std::size_t done = 0;
+  while (done < png.size()) {
+    const ssize_t written = ::write(fd, png.data() + done, png.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) {
+      const int error = errno;
+      ::close(fd);
+      return fail("cannot write " + path.string() + ": " + std::strerror(error));
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  if (::close(fd) != 0) return fail("cannot write " + path.string() + ": " + std::strerror(errno));
   return true;
 }
 

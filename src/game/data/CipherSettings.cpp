@@ -6,7 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/platform/FileIo.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 
 namespace game {
 namespace {
@@ -35,13 +36,13 @@ std::optional<std::string> CheckField(const nlohmann::json& json, const char* na
 }  // namespace
 
 engine::Result<CipherSettings> CipherSettings::Read(const std::filesystem::path& file) {
-  auto text = engine::FileIo::ReadAll(file);
+  auto text = engine::FileRead::All(file, engine::FileRead::kMaxSettingsBytes);
   if (!text.ok()) return engine::Error{text.error()};
-  // Parse errors quote the offending input, which may be part of a key: only the position is kept.
-  const nlohmann::json json = nlohmann::json::parse(text.value(), nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    return engine::Error{"FormatError: not a JSON object"};
-  }
+  // The reader's errors never quote the input, which may hold part of a key.
+  auto parsed = engine::JsonText::Parse(text.value());
+  if (!parsed.ok()) return engine::Error{"FormatError: " + parsed.error()};
+  const nlohmann::json& json = parsed.value();
+  if (!json.is_object()) return engine::Error{"FormatError: not a JSON object"};
   std::string why;
   auto key = CheckField(json, "key", 32, why);
   if (!key) return engine::Error{"FormatError: " + why};

@@ -1,11 +1,13 @@
 #include "game/data/DataSaver.h"
 
 #include <algorithm>
+#include <set>
 #include <cassert>
 #include <system_error>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/FileIo.h"
@@ -24,6 +26,9 @@ struct CipherState {
   bool resolved = false;
 };
 CipherState g_cipher;
+
+// Files that could not be read or moved aside this run: a save must not replace them.
+std::set<std::filesystem::path> g_held;
 
 std::filesystem::path DataDirectory() { return engine::Folders::Data() / DataSaver::kFolderName; }
 
@@ -62,12 +67,6 @@ const std::string kNoCipher = "CipherError: no usable cipher settings";
 
 std::filesystem::path DataSaver::FileFor(std::string_view dataFileName) {
   return DataDirectory() / (std::string(dataFileName) + ".txt");
-}
-
-std::filesystem::path DataSaver::QuarantineFor(std::string_view dataFileName) {
-  std::filesystem::path path = FileFor(dataFileName);
-  path += kQuarantineSuffix;
-  return path;
 }
 
 std::string DataSaver::GetPath() { return DataDirectory().string(); }
@@ -155,6 +154,10 @@ engine::Result<std::string> DataSaver::AESDecryption(std::string_view inputData)
 
 void DataSaver::SaveText(const engine::Result<std::string>& json, std::string_view dataFileName) {
   const std::filesystem::path file = FileFor(dataFileName);
+  if (SavesHeld(file)) {
+    return FailedWrite(file, "HeldError: the file there could not be read or moved aside; it is "
+                             "kept as it is and not saved over this run");
+  }
   if (!json.ok()) return FailedWrite(file, json.error());
   const auto content = AESEncryption(json.value());
   if (!content.ok()) return FailedWrite(file, content.error());
@@ -172,14 +175,17 @@ std::optional<std::string> DataSaver::LoadText(std::string_view dataFileName) {
     return std::nullopt;
   }
   if (!Exists(file)) {
+    HoldSaves(file, false);
     Log::Info("File does not exist");
     return std::nullopt;
   }
-  auto bytes = engine::FileIo::ReadAll(file);
+  auto bytes = engine::FileRead::All(file, engine::FileRead::kMaxSettingsBytes);
   if (!bytes.ok()) {
     FailedRead(file, bytes.error());
+    HoldSaves(file, true);
     return std::nullopt;
   }
+  HoldSaves(file, false);
   Log::Info("Loaded Data from: " + LoggedPath(file));
   // Without settings nothing can be told about the file, so it stays where it is.
   if (!Cipher()) {
@@ -197,22 +203,33 @@ std::optional<std::string> DataSaver::LoadText(std::string_view dataFileName) {
 void DataSaver::Undecodable(std::string_view dataFileName, const std::string& why) {
   Log::Info(why);
   const std::filesystem::path file = FileFor(dataFileName);
-  const std::filesystem::path quarantine = QuarantineFor(dataFileName);
-  // A rename replaces the older quarantined copy and empties the file's place in one step.
-  std::error_code error;
-  std::filesystem::rename(file, quarantine, error);
-  if (!error) {
-    Log::Info("Kept the undecodable file as: " + LoggedPath(quarantine));
+  const auto kept = engine::FileIo::KeepAside(file, kQuarantineSuffix);
+  if (kept.ok()) {
+    Log::Warning("Kept the undecodable file as: " + LoggedPath(kept.value()) +
+                 " (to recover it, put the key and iv it was saved with in " +
+                 (engine::Folders::Config() / CipherSettings::kFileName).string() +
+                 " and rename it back to " + file.filename().string() + ")");
     return;
   }
-  Log::Warning("Failed To Keep Data: " + error.message());
-  DeleteData(dataFileName);
+  Log::Error("Failed To Keep Data: " + kept.error() + "; " + LoggedPath(file) +
+             " stays in place and nothing is saved over it this run");
+  HoldSaves(file, true);
 }
+
+void DataSaver::HoldSaves(const std::filesystem::path& file, bool hold) {
+  if (hold) {
+    g_held.insert(file);
+  } else {
+    g_held.erase(file);
+  }
+}
+
+bool DataSaver::SavesHeld(const std::filesystem::path& file) { return g_held.contains(file); }
 
 std::optional<std::string> DataSaver::GetEncryptData(std::string_view dataFileName) {
   const std::filesystem::path file = FileFor(dataFileName);
   if (!DirectoryExists(file.parent_path()) || !Exists(file)) return std::nullopt;
-  auto bytes = engine::FileIo::ReadAll(file);
+  auto bytes = engine::FileRead::All(file, engine::FileRead::kMaxSettingsBytes);
   if (!bytes.ok()) {
     FailedRead(file, bytes.error());
     return std::nullopt;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Result.h"
 #include "game/data/CipherSettings.h"
 #include "game/data/RecordJson.h"
@@ -23,16 +24,21 @@ namespace game {
 /// from_json (keys in field order); a from_json that throws marks a file of the wrong shape.
 ///
 /// Failures are logged and answered with "none" (loads) or ignored (saves); nothing is thrown.
-/// A save goes through a temporary file and a rename, so a crash never leaves a torn file and a
-/// failed write keeps the previous save. A file that cannot be decoded is taken from its place
-/// (the next load reports "File does not exist") and kept as `<name>.txt.undecodable`, the newest
-/// only, so a player whose cipher settings changed can still recover it.
+/// A save goes through a temporary file of its own and a rename, so a crash never leaves a torn
+/// file and a failed write keeps the previous save. A file that cannot be decoded is taken from its
+/// place (the next load reports "File does not exist") and kept beside it as
+/// `<name>.txt.undecodable-<UTC time>` (with "-2", "-3"… when that is taken): never replaced, never
+/// deleted, so a player whose cipher settings changed can still recover every one of them. A file
+/// that cannot be read (not a regular file, larger than FileRead::kMaxSettingsBytes, a read error)
+/// or cannot be moved aside stays where it is, and no save of this run replaces it: what cannot be
+/// read may still be someone's progress.
 ///
 /// Class-wide, no state besides the cipher settings, which are resolved on first use (see
 /// CipherSettings; again whenever the configuration folder changed). Main thread only.
 class DataSaver {
  public:
   static constexpr const char* kFolderName = "data";
+  /// Kept undecodable files are named `<name>.txt` + this + "-" + the UTC time.
   static constexpr const char* kQuarantineSuffix = ".undecodable";
 
   template <class T>
@@ -47,7 +53,6 @@ class DataSaver {
   static std::string GetPath();
 
   static std::filesystem::path FileFor(std::string_view dataFileName);
-  static std::filesystem::path QuarantineFor(std::string_view dataFileName);
   /// A path as the log shows it: every "/" replaced by "\".
   static std::string LoggedPath(const std::filesystem::path& path);
 
@@ -69,6 +74,9 @@ class DataSaver {
   static std::optional<std::string> LoadText(std::string_view dataFileName);
   /// Logs why the content cannot be used and takes the file from its place.
   static void Undecodable(std::string_view dataFileName, const std::string& why);
+  /// No save of this run replaces the file at `file` (until a load finds it readable or gone).
+  static void HoldSaves(const std::filesystem::path& file, bool hold);
+  static bool SavesHeld(const std::filesystem::path& file);
   static engine::Result<std::string> AESEncryption(std::string_view inputData);
   static engine::Result<std::string> AESDecryption(std::string_view inputData);
   static const CipherSettings* Cipher();
@@ -91,10 +99,13 @@ template <class T>
 std::optional<T> DataSaver::LoadData(std::string_view dataFileName) {
   const std::optional<std::string> text = LoadText(dataFileName);
   if (!text) return std::nullopt;
+  auto json = engine::JsonText::Parse<nlohmann::ordered_json>(*text);
+  if (!json) {
+    Undecodable(dataFileName, "JsonParseError: " + json.error());
+    return std::nullopt;
+  }
   try {
-    return nlohmann::ordered_json::parse(*text).template get<T>();
-  } catch (const nlohmann::ordered_json::parse_error& error) {
-    Undecodable(dataFileName, std::string("JsonParseError: ") + error.what());
+    return json.value().template get<T>();
   } catch (const nlohmann::ordered_json::exception& error) {
     Undecodable(dataFileName, std::string("JsonTypeError: ") + error.what());
   } catch (const RecordError& error) {

@@ -1,8 +1,15 @@
 #include "engine/platform/FileIo.h"
 
+#include <csignal>
+#include <regex>
+#include <set>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "engine/core/FileRead.h"
 #include "engine/platform/ScratchFolder.h"
 
 namespace engine {
@@ -10,13 +17,21 @@ namespace {
 
 using testing::ScratchFolder;
 
+std::set<std::string> Names(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
 TEST(FileIoTest, WriteAtomicReplacesTheWholeContentAndLeavesNoTemporaryFile) {
   ScratchFolder folder;
   const auto file = folder / "save.txt";
   ASSERT_TRUE(FileIo::WriteAtomic(file, "a much longer first content").ok());
   ASSERT_TRUE(FileIo::WriteAtomic(file, "short").ok());
-  EXPECT_EQ(FileIo::ReadAll(file).value(), "short");
-  EXPECT_FALSE(std::filesystem::exists(FileIo::TemporaryFor(file)));
+  EXPECT_EQ(FileRead::All(file, 100).value(), "short");
+  EXPECT_EQ(Names(folder.path()), std::set<std::string>{"save.txt"});
 }
 
 TEST(FileIoTest, AFailedWriteKeepsTheOldFile) {
@@ -32,15 +47,69 @@ TEST(FileIoTest, AFailedWriteKeepsTheOldFile) {
   std::filesystem::create_directories(target / "inside");
   EXPECT_FALSE(FileIo::WriteAtomic(target, "new").ok());
   EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
-  EXPECT_FALSE(std::filesystem::exists(FileIo::TemporaryFor(target)));
+  EXPECT_EQ(Names(folder.path()), (std::set<std::string>{"blocker", "save.txt"}));
 }
 
-TEST(FileIoTest, ReadAllReportsAMissingFileAndAFolder) {
+TEST(FileIoTest, TwoProcessesWritingOneFileNeverLeaveATornOrEmptyOne) {
   ScratchFolder folder;
-  EXPECT_FALSE(FileIo::ReadAll(folder / "absent").ok());
-  EXPECT_FALSE(FileIo::ReadAll(folder.path()).ok());
-  ScratchFolder::Write(folder / "bytes", std::string("\0\xff\n", 3));
-  EXPECT_EQ(FileIo::ReadAll(folder / "bytes").value(), std::string("\0\xff\n", 3));
+  const auto target = folder / "save.txt";
+  const std::string contents[2] = {std::string(60000, 'a'), std::string(40000, 'b')};
+  ASSERT_TRUE(FileIo::WriteAtomic(target, contents[0]).ok());
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = ::fork();
+    if (writers[w] == 0) {
+      for (;;) {
+        if (!FileIo::WriteAtomic(target, contents[w]).ok()) ::_exit(1);
+      }
+    }
+  }
+  // However the two interleave, every read finds one whole content.
+  for (int read = 0; read < 200; ++read) {
+    const std::string seen = ScratchFolder::Read(target);
+    ASSERT_TRUE(seen == contents[0] || seen == contents[1]) << "read " << read << ": " << seen.size();
+  }
+  for (pid_t writer : writers) {
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "a writer failed a write";
+  }
+}
+
+TEST(FileIoTest, KeepingAsideNeverReplacesAnEarlierKeptFile) {
+  ScratchFolder folder;
+  const auto stem = folder / "save.txt.kept";
+  ScratchFolder::Write(stem, "first");
+  auto second = stem;
+  second += "-2";
+  ScratchFolder::Write(second, "second");
+  ScratchFolder::Write(folder / "save.txt", "third");
+  const auto kept = FileIo::KeepAsideAs(folder / "save.txt", stem);
+  ASSERT_TRUE(kept.ok()) << kept.error();
+  EXPECT_EQ(kept.value().filename(), "save.txt.kept-3");
+  EXPECT_EQ(ScratchFolder::Read(stem), "first");
+  EXPECT_EQ(ScratchFolder::Read(second), "second");
+  EXPECT_EQ(ScratchFolder::Read(kept.value()), "third");
+  EXPECT_FALSE(std::filesystem::exists(folder / "save.txt"));
+}
+
+TEST(FileIoTest, KeptFilesAreNamedByTheUtcTimeAndEachKeepsAName) {
+  ScratchFolder folder;
+  std::set<std::string> kept;
+  for (int i = 0; i < 3; ++i) {
+    ScratchFolder::Write(folder / "save.txt", std::to_string(i));
+    const auto moved = FileIo::KeepAside(folder / "save.txt", ".bad");
+    ASSERT_TRUE(moved.ok()) << moved.error();
+    const std::string name = moved.value().filename().string();
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(save\.txt\.bad-\d{8}T\d{6}Z(-[23])?)"))) << name;
+    EXPECT_EQ(ScratchFolder::Read(moved.value()), std::to_string(i));
+    kept.insert(name);
+  }
+  EXPECT_EQ(kept.size(), 3u);
+  const auto absent = FileIo::KeepAside(folder / "absent", ".bad");
+  ASSERT_FALSE(absent.ok());
+  EXPECT_THAT(absent.error(), ::testing::StartsWith("IoError: Cannot move the file aside: "));
 }
 
 }  // namespace

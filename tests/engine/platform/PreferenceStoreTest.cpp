@@ -5,9 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/ScratchFolder.h"
+#include "support/BadFiles.h"
 
 namespace engine {
 namespace {
@@ -17,6 +23,27 @@ using testing::ScratchFolder;
 class PreferenceStoreTest : public ::testing::Test {
  protected:
   std::filesystem::path file() const { return _folder / "config" / PreferenceStore::kFileName; }
+  /// The stores moved aside so far, oldest name first (journals left out).
+  std::vector<std::filesystem::path> kept() const {
+    std::vector<std::filesystem::path> found;
+    const std::string prefix = std::string(PreferenceStore::kFileName) + ".corrupt-";
+    for (const auto& entry : std::filesystem::directory_iterator(_folder / "config")) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+        found.push_back(entry.path());
+      }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+  /// Makes a valid SQLite file at file() from `sql`.
+  void MakeDatabase(const std::string& sql) const {
+    std::filesystem::create_directories(file().parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
   ScratchFolder _folder;
 };
 
@@ -101,11 +128,112 @@ TEST_F(PreferenceStoreTest, AFileThatIsNoDatabaseIsMovedAsideAndAFreshStoreStart
   const auto warnings = log.Texts(LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find(file().string()), std::string::npos) << warnings[0];
-  auto aside = file();
-  aside += ".corrupt";
-  EXPECT_EQ(ScratchFolder::Read(aside), garbage);
+  ASSERT_EQ(kept().size(), 1u);
+  EXPECT_NE(warnings[0].find(kept()[0].string()), std::string::npos) << warnings[0];
+  EXPECT_EQ(ScratchFolder::Read(kept()[0]), garbage);
   EXPECT_EQ(PreferenceStore(file()).GetString("LevelID"), "Level_3");
 }
+
+TEST_F(PreferenceStoreTest, EachUnusableStoreIsKeptUnderANameOfItsOwn) {
+  for (const std::string garbage : {"first garbage", "second garbage", "third garbage"}) {
+    ScratchFolder::Write(file(), std::string(3000, garbage[0]) + garbage);
+    PreferenceStore store(file());
+    EXPECT_TRUE(store.persistent());
+  }
+  const auto files = kept();
+  ASSERT_EQ(files.size(), 3u);
+  std::set<std::string> contents;
+  for (const auto& path : files) contents.insert(ScratchFolder::Read(path));
+  EXPECT_EQ(contents, (std::set<std::string>{std::string(3000, 'f') + "first garbage",
+                                             std::string(3000, 's') + "second garbage",
+                                             std::string(3000, 't') + "third garbage"}));
+}
+
+struct ShapeCase {
+  const char* name;
+  const char* sql;
+  const char* why;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+
+class PreferenceShapeTest : public PreferenceStoreTest,
+                            public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(PreferenceShapeTest, ADatabaseOfAnotherShapeIsMovedAsideWithOneWarning) {
+  MakeDatabase(GetParam().sql);
+  LogCapture log;
+  {
+    PreferenceStore store(file());
+    EXPECT_TRUE(store.persistent());
+    // Every frame reads the store: none of these may warn again.
+    for (int frame = 0; frame < 5; ++frame) {
+      EXPECT_EQ(store.GetInt("QualityLevel", 2), 2);
+      EXPECT_EQ(store.GetString("LevelID", "none"), "none");
+      EXPECT_EQ(store.GetFloat("Sound", 0.8f), 0.8f);
+    }
+    store.SetInt("QualityLevel", 3);
+    EXPECT_EQ(store.GetInt("QualityLevel"), 3);
+  }
+  const auto warnings = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+  EXPECT_NE(warnings[0].find(GetParam().why), std::string::npos) << warnings[0];
+  ASSERT_EQ(kept().size(), 1u);
+  EXPECT_NE(warnings[0].find(kept()[0].string()), std::string::npos) << warnings[0];
+  // The other database is kept as it was.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(kept()[0].c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "SELECT * FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(PreferenceStore(file()).GetInt("QualityLevel"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PreferenceShapeTest,
+    ::testing::Values(
+        ShapeCase{"AnotherProgramsTables", "CREATE TABLE scores (name TEXT, points INTEGER);"
+                                           "INSERT INTO scores VALUES ('a', 1)",
+                  "no preferences table"},
+        ShapeCase{"OtherColumns", "CREATE TABLE preferences (name TEXT, setting TEXT);"
+                                  "INSERT INTO preferences VALUES ('QualityLevel', 'high')",
+                  "the columns name, setting"},
+        ShapeCase{"ATextWhereAnIntegerBelongs",
+                  "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                  " value NOT NULL); INSERT INTO preferences VALUES ('QualityLevel', 1, 'high')",
+                  "1 values are not of their type"},
+        ShapeCase{"AnUnknownType",
+                  "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                  " value NOT NULL); INSERT INTO preferences VALUES ('LevelID', 9, 'Level_1')",
+                  "1 values are not of their type"},
+        ShapeCase{"ABlobKey",
+                  "CREATE TABLE preferences (key, type, value);"
+                  " INSERT INTO preferences VALUES (x'00ff', 1, 1)",
+                  "1 values are not of their type"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PreferenceBadFileTest : public PreferenceStoreTest,
+                              public ::testing::WithParamInterface<testing_support::BadFile> {};
+
+TEST_P(PreferenceBadFileTest, SomethingOtherThanAFileOfASaneSizeIsMovedAsideWithoutBlocking) {
+  std::filesystem::create_directories(file().parent_path());
+  GetParam().Make(file(), FileRead::kMaxSettingsBytes);
+  LogCapture log;
+  {
+    PreferenceStore store(file());
+    EXPECT_TRUE(store.persistent());
+    store.SetString("LevelID", "Level_2");
+  }
+  const auto warnings = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+  EXPECT_NE(warnings[0].find(GetParam().why), std::string::npos) << warnings[0];
+  ASSERT_EQ(kept().size(), 1u);
+  EXPECT_TRUE(GetParam().StillThere(kept()[0]));
+  EXPECT_EQ(PreferenceStore(file()).GetString("LevelID"), "Level_2");
+}
+
+INSTANTIATE_TEST_SUITE_P(BadFiles, PreferenceBadFileTest,
+                         ::testing::ValuesIn(testing_support::BadFiles()),
+                         testing_support::BadFileName());
 
 TEST_F(PreferenceStoreTest, ADamagedDatabaseIsMovedAside) {
   {

@@ -3,9 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "game/data/DataSaverFixture.h"
 #include "game/data/JsonSaves.h"
+#include "support/BadFiles.h"
 
 namespace game {
 namespace {
@@ -82,6 +87,53 @@ TEST(CipherSettingsTest, TheConfigurationFileReplacesTheShippedPairUnlessItIsBro
   }
 }
 
+struct OverrideCase {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> make;
+  const char* why;
+};
+
+void PrintTo(const OverrideCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<OverrideCase> BrokenOverrides() {
+  std::vector<OverrideCase> cases;
+  for (const testing_support::BadFile& bad : testing_support::BadFiles()) {
+    cases.push_back({bad.name, [bad](const auto& path) {
+                       bad.Make(path, engine::FileRead::kMaxSettingsBytes);
+                     }, bad.why});
+  }
+  cases.push_back({"NestedFarTooDeeply", [](const auto& path) {
+                     ScratchFolder::Write(path, std::string(100000, '[') + std::string(100000, ']'));
+                   }, "FormatError: nested deeper than 256 levels"});
+  cases.push_back({"NotJson", [](const auto& path) {
+                     ScratchFolder::Write(path, "{\"key\": \"" + std::string(32, 'S') + "\" iv}");
+                   }, "FormatError: not valid JSON (byte "});
+  return cases;
+}
+
+class BrokenOverrideTest : public ::testing::TestWithParam<OverrideCase> {};
+
+TEST_P(BrokenOverrideTest, IsLoggedByItsPathAndIgnoredWithoutBlocking) {
+  ScratchFolder folder;
+  const auto shipped = folder / "shipped.json";
+  const auto override = folder / "config" / "cipher.json";
+  ScratchFolder::Write(shipped, SettingsJson(kKey, kIv));
+  std::filesystem::create_directories(override.parent_path());
+  GetParam().make(override);
+  LogCapture log;
+  const auto resolved = CipherSettings::Resolve(shipped, override);
+  ASSERT_TRUE(resolved);
+  EXPECT_EQ(resolved->key, kKey);
+  const auto warnings = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log.Texts());
+  EXPECT_THAT(warnings[0], ::testing::StartsWith("Ignored the cipher settings in " + override.string()));
+  EXPECT_THAT(warnings[0], ::testing::HasSubstr(GetParam().why));
+  EXPECT_EQ(warnings[0].find("SSSS"), std::string::npos) << "never a part of a key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Overrides, BrokenOverrideTest, ::testing::ValuesIn(BrokenOverrides()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 using ShippedCipherTest = testing::DataSaverFixture;
 
 TEST_F(ShippedCipherTest, SavesUseTheShippedPairOrTheOneInTheConfigurationFolder) {
@@ -112,7 +164,7 @@ TEST_F(ShippedCipherTest, WithoutAnyUsablePairTheSaveFileIsLeftAlone) {
   DataSaver::SaveData(JsonSaves{}, "AndroidJsonSaves");
   DataSaver::SetShippedCipherFile({});
   EXPECT_EQ(ScratchFolder::Read(saveFile()), before);
-  EXPECT_FALSE(std::filesystem::exists(DataSaver::QuarantineFor("AndroidJsonSaves")));
+  EXPECT_TRUE(kept().empty());
   EXPECT_EQ(log.Texts(LogLevel::Warning),
             (std::vector<std::string>{"Failed To PlayerInfo Data to: " + logged(saveFile()),
                                       "Error: CipherError: no usable cipher settings"}));

@@ -16,6 +16,7 @@
 #include "game/data/DataSaver.h"
 #include "game/data/JsonSaves.h"
 #include "game/data/PreferenceKeys.h"
+#include "game/data/DataSaverFixture.h"
 #include "support/EngineFixture.h"
 
 namespace game {
@@ -129,7 +130,7 @@ TEST_F(DataManagerTest, AnUndecodableSaveIsLikeAFirstStartAndIsGoneAfterTheLoad)
   EXPECT_TRUE(data->OpenedMenuObjects().empty());
   EXPECT_EQ(raises, 1);
   EXPECT_FALSE(std::filesystem::exists(DataSaver::FileFor(DataManager::kSaveName)));
-  EXPECT_TRUE(std::filesystem::exists(DataSaver::QuarantineFor(DataManager::kSaveName)));
+  EXPECT_EQ(testing::KeptSaves(DataSaver::FileFor(DataManager::kSaveName)).size(), 1u);
 }
 
 TEST_F(DataManagerTest, EveryScoreWriteSavesAndRaisesWithTheSavedValueVisible) {

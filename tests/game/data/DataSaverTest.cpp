@@ -13,11 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/FileIo.h"
 #include "game/data/DataSaverFixture.h"
 #include "game/data/JsonSaves.h"
+#include "support/BadFiles.h"
 
 namespace game {
 namespace {
@@ -149,7 +151,7 @@ TEST_F(DataSaverTest, AnUndecodableFileIsLoggedQuarantinedAndGoneFromItsPlace) {
        "RecordError"},
   };
   const std::string path = logged(saveFile());
-  const std::string quarantine = logged(DataSaver::QuarantineFor("AndroidJsonSaves"));
+  std::vector<std::string> keptSoFar;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder::Write(saveFile(), c.content);
@@ -160,15 +162,78 @@ TEST_F(DataSaverTest, AnUndecodableFileIsLoggedQuarantinedAndGoneFromItsPlace) {
     EXPECT_EQ(lines[0], (LogLine{LogLevel::Info, "Loaded Data from: " + path}));
     EXPECT_EQ(lines[1].level, LogLevel::Info);
     EXPECT_THAT(lines[1].text, ::testing::StartsWith(std::string(c.kind) + ": "));
-    EXPECT_EQ(lines[2], (LogLine{LogLevel::Info, "Kept the undecodable file as: " + quarantine}));
     EXPECT_FALSE(std::filesystem::exists(saveFile()));
-    // Only the newest undecodable file is kept.
-    EXPECT_EQ(ScratchFolder::Read(DataSaver::QuarantineFor("AndroidJsonSaves")), c.content);
+    // Every undecodable file is kept under a name of its own, the earlier ones as they were.
+    const auto files = kept();
+    ASSERT_EQ(files.size(), keptSoFar.size() + 1);
+    std::vector<std::string> contents;
+    std::filesystem::path added;
+    for (const auto& file : files) {
+      contents.push_back(ScratchFolder::Read(file));
+      if (contents.back() == c.content) added = file;
+    }
+    ASSERT_FALSE(added.empty());
+    EXPECT_EQ(lines[2].level, LogLevel::Warning);
+    EXPECT_THAT(lines[2].text, ::testing::StartsWith("Kept the undecodable file as: " +
+                                                     logged(added) + " (to recover it, put the"));
+    EXPECT_THAT(lines[2].text, ::testing::HasSubstr("cipher.json and rename it back to "
+                                                    "AndroidJsonSaves.txt)"));
+    keptSoFar.push_back(c.content);
+    std::vector<std::string> expected = keptSoFar;
+    std::sort(contents.begin(), contents.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
     log.Clear();
     EXPECT_FALSE(DataSaver::LoadData<JsonSaves>("AndroidJsonSaves"));
     EXPECT_EQ(log.Lines(), (std::vector<LogLine>{{LogLevel::Info, "File does not exist"}}));
   }
 }
+
+TEST_F(DataSaverTest, ARecordNestedFarTooDeeplyIsUndecodableAndKept) {
+  std::string deep = "{\"score\": 5, \"extra\": ";
+  for (int i = 0; i < 120000; ++i) deep += "{\"a\":";
+  deep += "1" + std::string(120000, '}') + "}";
+  const std::string content = Encrypt(deep, kCipher);
+  ScratchFolder::Write(saveFile(), content);
+  LogCapture log;
+  EXPECT_FALSE(DataSaver::LoadData<JsonSaves>("AndroidJsonSaves"));
+  EXPECT_TRUE(log.Contains("JsonParseError: nested deeper than 256 levels"));
+  ASSERT_EQ(kept().size(), 1u);
+  EXPECT_EQ(ScratchFolder::Read(kept()[0]), content);
+  DataSaver::SaveData(SampleRecord(), "AndroidJsonSaves");
+  EXPECT_EQ(DataSaver::LoadData<JsonSaves>("AndroidJsonSaves"), SampleRecord());
+}
+
+class DataSaverBadFileTest : public testing::DataSaverFixture,
+                             public ::testing::WithParamInterface<testing_support::BadFile> {};
+
+TEST_P(DataSaverBadFileTest, ASaveThatIsNoFileOfASaneSizeIsUnreadableStaysAndIsNotSavedOver) {
+  std::filesystem::create_directories(saveFile().parent_path());
+  GetParam().Make(saveFile(), engine::FileRead::kMaxSettingsBytes);
+  LogCapture log;
+  EXPECT_FALSE(DataSaver::LoadData<JsonSaves>("AndroidJsonSaves"));
+  const auto warnings = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 2u) << ::testing::PrintToString(log.Texts());
+  EXPECT_EQ(warnings[0], "Failed To Load Data from: " + logged(saveFile()));
+  EXPECT_THAT(warnings[1], ::testing::StartsWith("Error: IoError: "));
+  EXPECT_THAT(warnings[1], ::testing::HasSubstr(GetParam().why));
+  // What could not be read may be progress: this run writes nothing over it.
+  log.Clear();
+  DataSaver::SaveData(SampleRecord(), "AndroidJsonSaves");
+  const auto refused = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[0], "Failed To PlayerInfo Data to: " + logged(saveFile()));
+  EXPECT_THAT(refused[1], ::testing::StartsWith("Error: HeldError: "));
+  EXPECT_TRUE(GetParam().StillThere(saveFile()));
+  EXPECT_TRUE(kept().empty());
+  if (GetParam().kind == testing_support::BadFile::Kind::Oversize) {
+    EXPECT_EQ(std::filesystem::file_size(saveFile()), engine::FileRead::kMaxSettingsBytes + 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BadFiles, DataSaverBadFileTest,
+                         ::testing::ValuesIn(testing_support::BadFiles()),
+                         testing_support::BadFileName());
 
 TEST_F(DataSaverTest, MissingKeysKeepTheirDefaultsAndUnknownKeysAreIgnored) {
   ScratchFolder::Write(saveFile(), Encrypt("{\"score\": 7, \"extra\": [1], \"achievementsSaves\": "
@@ -180,21 +245,49 @@ TEST_F(DataSaverTest, MissingKeysKeepTheirDefaultsAndUnknownKeysAreIgnored) {
   EXPECT_EQ(*loaded, expected);
 }
 
+// Files larger than a few bytes cannot be written while it lives: writes fail with EFBIG (the
+// signal that would end the process is ignored meanwhile).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &_before);
+    _handler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, _before.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &_before);
+    std::signal(SIGXFSZ, _handler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit _before{};
+  void (*_handler)(int) = nullptr;
+};
+
 TEST_F(DataSaverTest, AWriteThatFailsIsLoggedAndKeepsThePreviousSave) {
   DataSaver::SaveData(SampleRecord(), "AndroidJsonSaves");
   const std::string before = ScratchFolder::Read(saveFile());
-  // Something in the way of the temporary file: the write cannot happen, even as root.
-  std::filesystem::create_directories(engine::FileIo::TemporaryFor(saveFile()) / "blocker");
   JsonSaves changed = SampleRecord();
   changed.score = 1;
   LogCapture log;
-  DataSaver::SaveData(changed, "AndroidJsonSaves");
+  {
+    const FileSizeLimit limit(16);
+    DataSaver::SaveData(changed, "AndroidJsonSaves");
+  }
   const auto warnings = log.Texts(LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0], "Failed To PlayerInfo Data to: " + logged(saveFile()));
-  EXPECT_EQ(warnings[1].rfind("Error: ", 0), 0u);
+  EXPECT_EQ(warnings[1].rfind("Error: IoError: Cannot write the file: ", 0), 0u) << warnings[1];
   EXPECT_EQ(ScratchFolder::Read(saveFile()), before);
   EXPECT_EQ(DataSaver::LoadData<JsonSaves>("AndroidJsonSaves"), SampleRecord());
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(saveFile().parent_path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"AndroidJsonSaves.txt"}) << "no temporary file left";
 }
 
 TEST_F(DataSaverTest, AFolderThatCannotBeCreatedIsAFailedWrite) {

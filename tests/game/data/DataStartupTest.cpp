@@ -1,5 +1,7 @@
 // The real program starting on the save file: the done-when of the data layer, end to end.
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/platform/Crypto.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/ScratchFolder.h"
 #include "game/data/DataManager.h"
 #include "game/data/DataSaver.h"
+#include "game/data/DataSaverFixture.h"
 #include "game/data/JsonSaves.h"
 
 #ifdef TUMBLE_EXE
@@ -62,6 +66,14 @@ class DataStartupTest : public ::testing::Test {
     DataSaver::SaveData(saves, DataManager::kSaveName);
   }
 
+  std::filesystem::path saveFile() const { return data() / "data" / "AndroidJsonSaves.txt"; }
+  /// The undecodable saves the game kept, in name order.
+  std::vector<std::filesystem::path> Kept() const { return testing::KeptSaves(saveFile()); }
+  void UsePair(const std::string& key, const std::string& iv) {
+    ScratchFolder::Write(config() / "cipher.json",
+                         R"({"key": ")" + key + R"(", "iv": ")" + iv + R"("})");
+  }
+
   ScratchFolder _folder;
   std::string _log;
 };
@@ -103,12 +115,58 @@ TEST_F(DataStartupTest, AGarbageSaveIsQuarantinedAndTheGameGoesOnFromAFreshRecor
   ScratchFolder::Write(data() / "data" / "AndroidJsonSaves.txt", "garbage, not a save");
   const nlohmann::json state = Run();
   EXPECT_EQ(state["accountScore"], 0);
-  EXPECT_NE(_log.find("Kept the undecodable file as: "), std::string::npos) << _log;
-  EXPECT_EQ(ScratchFolder::Read(data() / "data" / "AndroidJsonSaves.txt.undecodable"),
-            "garbage, not a save");
+  EXPECT_NE(_log.find("[warning] Kept the undecodable file as: "), std::string::npos) << _log;
+  ASSERT_EQ(Kept().size(), 1u);
+  EXPECT_EQ(ScratchFolder::Read(Kept()[0]), "garbage, not a save");
   // The start-up's own saves (the seasonal achievement) may write a fresh file, never the garbage.
   const auto file = data() / "data" / "AndroidJsonSaves.txt";
   EXPECT_TRUE(!std::filesystem::exists(file) || ScratchFolder::Read(file) != "garbage, not a save");
+}
+
+TEST_F(DataStartupTest, StartsUnderWrongPairsKeepEverySaveTheyCannotReadUntilItIsRecovered) {
+  Save(Progress());
+  const std::string original = ScratchFolder::Read(saveFile());
+  // Two starts under two wrong pairs, then one under the right pair again: each start finds a
+  // save it cannot decode, keeps it and saves a fresh record of its own.
+  UsePair("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "BBBBBBBBBBBBBBBB");
+  EXPECT_EQ(Run()["accountScore"], 0);
+  ASSERT_TRUE(std::filesystem::exists(saveFile())) << "the start saved";
+  UsePair("CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC", "DDDDDDDDDDDDDDDD");
+  EXPECT_EQ(Run()["accountScore"], 0);
+  ASSERT_TRUE(std::filesystem::exists(saveFile())) << "the start saved";
+  std::filesystem::remove(config() / "cipher.json");
+  EXPECT_EQ(Run()["accountScore"], 0);
+  const auto kept = Kept();
+  ASSERT_EQ(kept.size(), 3u);
+  std::set<std::string> contents;
+  for (const auto& file : kept) contents.insert(ScratchFolder::Read(file));
+  EXPECT_EQ(contents.size(), 3u) << "no kept file replaced another";
+  // Recovery as the README tells it: the right pair is in place; rename the file back.
+  std::filesystem::path first;
+  for (const auto& file : kept) {
+    if (ScratchFolder::Read(file) == original) first = file;
+  }
+  ASSERT_FALSE(first.empty()) << "the original save is among the kept files";
+  std::filesystem::rename(first, saveFile());
+  const nlohmann::json state = Run();
+  EXPECT_EQ(state["accountScore"], 31415);
+  EXPECT_EQ(state["openedMenuObjects"], nlohmann::json({"Level_1", "Skin_2"}));
+}
+
+TEST_F(DataStartupTest, ASaveNestedFarTooDeeplyIsKeptAsideInsteadOfEndingEveryStart) {
+  const auto pair = CipherSettings::Read(DataSaver::ShippedCipherFile());
+  ASSERT_TRUE(pair.ok()) << pair.error();
+  std::string deep = "{\"score\": 7, \"openedMenuObjects\": ";
+  deep += std::string(120000, '[') + std::string(120000, ']') + "}";
+  const std::string content = engine::Crypto::Base64Encode(
+      engine::Crypto::EncryptAes256Cbc(deep, pair.value().key, pair.value().iv).value());
+  ScratchFolder::Write(saveFile(), content);
+  EXPECT_EQ(Run()["accountScore"], 0);
+  EXPECT_NE(_log.find("JsonParseError: nested deeper than 256 levels"), std::string::npos) << _log;
+  ASSERT_EQ(Kept().size(), 1u);
+  EXPECT_EQ(ScratchFolder::Read(Kept()[0]), content);
+  EXPECT_EQ(Run()["accountScore"], 0) << "the next start goes on from the fresh save";
+  EXPECT_EQ(Kept().size(), 1u);
 }
 
 }  // namespace
