@@ -14,7 +14,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/FileIo.h"
 #include "engine/platform/Folders.h"
+#include "game/data/DataManager.h"
+#include "game/data/DataSaver.h"
 
 namespace app {
 namespace {
@@ -60,6 +63,9 @@ int RunApp(const Options& options) {
   }
   if (lock.state() == DataFolderLock::State::Unusable) {
     engine::Log::Warning("Cannot lock the data folder (" + lock.error() + "); going on without the lock");
+  } else if (const int removed = engine::FileIo::RemoveLeftoverTemporaries(game::DataSaver::FileFor(game::DataManager::kSaveName))) {
+    // With the folder ours, a temporary save is what a game killed while saving left behind.
+    engine::Log::Info("Removed " + std::to_string(removed) + " unfinished save file(s)");
   }
 
   auto engine = std::make_unique<engine::Engine>();

@@ -67,6 +67,20 @@ std::filesystem::path FileIo::TemporaryPrefix(const std::filesystem::path& path)
   return prefix;
 }
 
+int FileIo::RemoveLeftoverTemporaries(const std::filesystem::path& path) {
+  const std::string prefix = TemporaryPrefix(path).filename().string();
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  std::error_code error;
+  int removed = 0;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code ignored;
+    if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(ignored)) continue;
+    if (std::filesystem::remove(it->path(), ignored)) ++removed;
+  }
+  return removed;
+}
+
 Result<void> FileIo::WriteAtomic(const std::filesystem::path& path, std::string_view bytes) {
   static std::atomic<unsigned long> count{0};
   std::filesystem::path temporary;

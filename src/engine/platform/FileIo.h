@@ -23,6 +23,9 @@ class FileIo {
 
   /// How the names of the temporary files WriteAtomic uses for `path` begin.
   static std::filesystem::path TemporaryPrefix(const std::filesystem::path& path);
+  /// Removes the regular files that writes of `path` killed part-way left beside it. Only for a
+  /// process that knows no other writer of `path` is running. Returns how many it removed.
+  static int RemoveLeftoverTemporaries(const std::filesystem::path& path);
 
   /// Moves `path` (a file, folder, link or anything else) beside itself to a name that nothing
   /// else has and that no later call reuses: `<path><suffix>-<UTC time, 20261224T212310Z>`, with

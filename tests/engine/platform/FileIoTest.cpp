@@ -34,6 +34,20 @@ TEST(FileIoTest, WriteAtomicReplacesTheWholeContentAndLeavesNoTemporaryFile) {
   EXPECT_EQ(Names(folder.path()), std::set<std::string>{"save.txt"});
 }
 
+TEST(FileIoTest, LeftoverTemporariesOfOneFileAreRemovedAndNothingElse) {
+  ScratchFolder folder;
+  const auto file = folder / "save.txt";
+  ASSERT_TRUE(FileIo::WriteAtomic(file, "kept").ok());
+  for (const char* name : {"save.txt.tmp-41-0", "save.txt.tmp-41-1"}) ScratchFolder::Write(folder / name, "cut off");
+  ScratchFolder::Write(folder / "other.txt.tmp-41-0", "another file's");
+  ScratchFolder::Write(folder / "save.txt.undecodable-20261224T212310Z", "kept aside");
+  std::filesystem::create_directories(folder / "save.txt.tmp-folder");
+  EXPECT_EQ(FileIo::RemoveLeftoverTemporaries(file), 2);
+  EXPECT_EQ(Names(folder.path()), (std::set<std::string>{"other.txt.tmp-41-0", "save.txt", "save.txt.tmp-folder",
+                                                         "save.txt.undecodable-20261224T212310Z"}));
+  EXPECT_EQ(FileRead::All(file, 100).value(), "kept");
+}
+
 TEST(FileIoTest, AFailedWriteKeepsTheOldFile) {
   ScratchFolder folder;
   // Root may write anywhere, so the folder is made unwritable by what stands in the way instead of
