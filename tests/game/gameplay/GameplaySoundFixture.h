@@ -1,13 +1,24 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "GameplayFixture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/audio/LoopbackMix.h"
 
 namespace game::testing {
+
+/// Notes the game time of every contact its object begins.
+class ContactLog : public engine::Behaviour {
+  TUMBLE_COMPONENT(ContactLog)
+
+ public:
+  std::vector<double> times;
+  void OnCollisionEnter(const engine::Collision&) override { times.push_back(engine::Engine::Get().time().time()); }
+};
 
 /// The level-sized world of GameplayTest with real physics and the real sound layer recording its
 /// mix. Frames are 1/60 s, so mix frame k is the k-th frame stepped (from 0).

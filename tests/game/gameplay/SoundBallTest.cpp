@@ -9,22 +9,12 @@
 #include "GameplaySoundFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/gameplay/BallLogic.h"
 
 namespace game {
 namespace {
-
-/// Notes the game time of every contact its object begins.
-class ContactLog : public engine::Behaviour {
-  TUMBLE_COMPONENT(ContactLog)
-
- public:
-  std::vector<double> times;
-  void OnCollisionEnter(const engine::Collision&) override { times.push_back(engine::Engine::Get().time().time()); }
-};
 
 /// A ball whose impact sound is one steady level, so the mix tells how many impact sounds sound at
 /// once and at what volume.
@@ -66,7 +56,7 @@ TEST_F(SoundBallTest, ABallStrikingAWallIsHeardFromThatFrameAtNearlyItsOwnVolume
   engine::GameObject* wall = scene().CreateObject("Wall");
   wall->transform().SetPosition({0, 1, -1});
   wall->AddComponent<engine::BoxCollider>()->size = {4, 4, 0.2f};
-  auto* contacts = wall->AddComponent<ContactLog>();
+  auto* contacts = wall->AddComponent<testing::ContactLog>();
   auto* source = sound->audioSource.get();
 
   std::size_t contactFrame = 0;
