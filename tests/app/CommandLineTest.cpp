@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
 }
 
 struct BadLine {
+  const char* name;
   std::vector<std::string> args;
   const char* error;
 };
@@ -38,10 +40,16 @@ TEST_P(CommandLineErrorTest, BadOptionsAreRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineErrorTest,
-    ::testing::Values(BadLine{{"--bogus"}, "unknown option --bogus"}, BadLine{{"--frames"}, "--frames needs a value"},
-                      BadLine{{"--frames", "-3"}, "positive whole number"}, BadLine{{"--frames", "12x"}, "positive whole number"},
-                      BadLine{{"--seconds", "nan"}, "positive number"}, BadLine{{"--input", "pen"}, "touch or mouse"},
-                      BadLine{{"--size", "10x10"}, "WIDTHxHEIGHT"}, BadLine{{"--frame-time", "0"}, "between 0 and 1"},
-                      BadLine{{"--record-audio", "a.wav"}, "only with --headless"}, BadLine{{"--headless=1"}, "takes no value"}));
+    ::testing::Values(BadLine{"unknown option", {"--bogus"}, "unknown option --bogus"},
+                      BadLine{"missing value", {"--frames"}, "--frames needs a value"},
+                      BadLine{"negative frames", {"--frames", "-3"}, "positive whole number"},
+                      BadLine{"frames with letters", {"--frames", "12x"}, "positive whole number"},
+                      BadLine{"seconds not a number", {"--seconds", "nan"}, "positive number"},
+                      BadLine{"unknown input", {"--input", "pen"}, "touch or mouse"},
+                      BadLine{"size too small", {"--size", "10x10"}, "WIDTHxHEIGHT"},
+                      BadLine{"frame time zero", {"--frame-time", "0"}, "between 0 and 1"},
+                      BadLine{"recording with a window", {"--record-audio", "a.wav"}, "only with --headless"},
+                      BadLine{"flag with a value", {"--headless=1"}, "takes no value"}),
+    testing_support::ByName{});
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InputScript.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ TEST(InputScriptTest, ParsesCommandsCommentsAndPercentages) {
 }
 
 struct BadScript {
+  const char* name;
   const char* text;
   const char* error;
 };
@@ -37,15 +39,18 @@ TEST_P(InputScriptErrorTest, AMalformedLineNamesTheFileTheLineAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, InputScriptErrorTest,
-    ::testing::Values(BadScript{"at 1 tap 1 2\nat 0.5 tap 1 2\n", "bad.txt:2: lines must be in time order"},
-                      BadScript{"tap 1 2\n", "bad.txt:1: a line starts with \"at SECONDS\""},
-                      BadScript{"at soon tap 1 2\n", "bad.txt:1: 'soon' is not a time in seconds"},
-                      BadScript{"\n# x\nat 1 jump\n", "bad.txt:3: unknown command 'jump'"},
-                      BadScript{"at 1 tap 1\n", "bad.txt:1: tap takes X Y"},
-                      BadScript{"at 1 tap 120% 5\n", "bad.txt:1: bad position '120% 5'"},
-                      BadScript{"at 1 down 1 2 7\n", "bad.txt:1: BUTTON is 0 (primary), 1 (secondary) or 2 (middle)"},
-                      BadScript{"at 1 key Banana\n", "bad.txt:1: unknown key 'Banana'"},
-                      BadScript{"at 1 quit now\n", "bad.txt:1: quit takes nothing"}));
+    ::testing::Values(
+        BadScript{"time going back", "at 1 tap 1 2\nat 0.5 tap 1 2\n", "bad.txt:2: lines must be in time order"},
+        BadScript{"no time", "tap 1 2\n", "bad.txt:1: a line starts with \"at SECONDS\""},
+        BadScript{"time in words", "at soon tap 1 2\n", "bad.txt:1: 'soon' is not a time in seconds"},
+        BadScript{"unknown command after comments", "\n# x\nat 1 jump\n", "bad.txt:3: unknown command 'jump'"},
+        BadScript{"tap without y", "at 1 tap 1\n", "bad.txt:1: tap takes X Y"},
+        BadScript{"position off the screen", "at 1 tap 120% 5\n", "bad.txt:1: bad position '120% 5'"},
+        BadScript{"unknown button",
+                  "at 1 down 1 2 7\n", "bad.txt:1: BUTTON is 0 (primary), 1 (secondary) or 2 (middle)"},
+        BadScript{"unknown key", "at 1 key Banana\n", "bad.txt:1: unknown key 'Banana'"},
+        BadScript{"quit with arguments", "at 1 quit now\n", "bad.txt:1: quit takes nothing"}),
+    testing_support::ByName{});
 
 TEST(InputScriptRunnerTest, ATapIsATouchThatEndsOneFrameLater) {
   auto s = app::InputScript::Parse("at 0.02 tap 100 50\n", "t.txt");

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseNames.h"
+
 namespace engine {
 namespace {
 
@@ -27,21 +29,21 @@ std::vector<std::string> Collect(const AnimationClip& clip, double from, double 
 }
 
 struct StepCase {
-  const char* what;
+  const char* name;
   bool loop;
   double from, to;
   bool includeFrom;
   std::vector<std::string> expected;
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class ClipEvents : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(ClipEvents, FireOncePerPass) {
   const auto& c = GetParam();
   const AnimationClip clip = MakeClip(c.loop, {{0.0f, "Start"}, {0.5f, "Middle"}, {1.0f, "End"}});
-  EXPECT_EQ(Collect(clip, c.from, c.to, c.includeFrom), c.expected) << c.what;
+  EXPECT_EQ(Collect(clip, c.from, c.to, c.includeFrom), c.expected) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"a step over two passes fires each event per pass", true, 0.4, 2.6, false,
                  {"Middle", "End", "Start", "Middle", "End", "Start", "Middle"}},
         StepCase{"in a later pass, by clip time", true, 3.2, 3.5, false, {"Middle"}},
-        StepCase{"not once the pass has moved on", true, 3.5, 3.9, false, {}}));
+        StepCase{"not once the pass has moved on", true, 3.5, 3.9, false, {}}),
+    testing_support::ByName{});
 
 TEST(AnimationClip, SmallFrameStepsFireEveryEventOncePerPass) {
   const AnimationClip clip = MakeClip(true, {{0.0f, "Start"}, {0.3f, "Middle"}, {1.0f, "End"}});

@@ -6,12 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/CaseNames.h"
+
 namespace engine {
 namespace {
 
 using nlohmann::json;
 
 struct ErrorCase {
+  const char* name;
   const char* text;
   const char* expected;
 };
@@ -29,37 +32,42 @@ TEST_P(BadClip, IsRefusedWithTheFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadClip,
     ::testing::Values(
-        ErrorCase{R"([])", "anim/clips/x.json: /: expected an object"},
-        ErrorCase{R"({"lenght": 1})", "anim/clips/x.json: /lenght: unknown field \"lenght\""},
-        ErrorCase{R"({"length": -1})", "anim/clips/x.json: /length: must not be negative"},
-        ErrorCase{R"({"loop": true})",
+        ErrorCase{"NotAnObject", R"([])", "anim/clips/x.json: /: expected an object"},
+        ErrorCase{"MisspeltField", R"({"lenght": 1})", "anim/clips/x.json: /lenght: unknown field \"lenght\""},
+        ErrorCase{"NegativeLength", R"({"length": -1})", "anim/clips/x.json: /length: must not be negative"},
+        ErrorCase{"LoopWithoutLength", R"({"loop": true})",
                   "anim/clips/x.json: /loop: a looping clip needs a length above 0 (set \"length\" or add keys after 0)"},
-        ErrorCase{R"({"tracks": [{"property": "localRotation", "keys": [{"time": 0, "value": [0, 0]}]}]})",
+        ErrorCase{"RotationOfTwoNumbers",
+                  R"({"tracks": [{"property": "localRotation", "keys": [{"time": 0, "value": [0, 0]}]}]})",
                   "anim/clips/x.json: /tracks/0/keys/0/value: expected an array of three numbers"},
-        ErrorCase{R"({"tracks": [{"property": "Image", "keys": [{"time": 0, "value": 1}]}]})",
+        ErrorCase{"PropertyWithoutField", R"({"tracks": [{"property": "Image", "keys": [{"time": 0, "value": 1}]}]})",
                   "anim/clips/x.json: /tracks/0/property: expected localPosition, localRotation, localScale, active "
                   "or \"ComponentType.property\" (e.g. \"Image.color.a\"), not \"Image\""},
-        ErrorCase{R"({"tracks": [{"property": "Image.fillAmount", "keys": [{"time": 0, "value": 1},
+        ErrorCase{"KeyTimesNotIncreasing",
+                  R"({"tracks": [{"property": "Image.fillAmount", "keys": [{"time": 0, "value": 1},
                                                                          {"time": 0, "value": 0}]}]})",
                   "anim/clips/x.json: /tracks/0/keys/1/time: key times must increase from key to key"},
-        ErrorCase{R"({"tracks": [{"property": "active", "keys": []}]})",
+        ErrorCase{"TrackWithoutKeys", R"({"tracks": [{"property": "active", "keys": []}]})",
                   "anim/clips/x.json: /tracks/0/keys: a track needs at least one key"},
-        ErrorCase{R"({"tracks": [{"property": "active", "interpolation": "smooth",
+        ErrorCase{"SmoothFlag", R"({"tracks": [{"property": "active", "interpolation": "smooth",
                                   "keys": [{"time": 0, "value": true}]}]})",
                   "anim/clips/x.json: /tracks/0/interpolation: a flag can only step between keys: leave "
                   "interpolation out or write \"step\""},
-        ErrorCase{R"({"tracks": [{"path": "A//B", "property": "active", "keys": [{"time": 0, "value": 1}]}]})",
+        ErrorCase{"EmptyNameInPath",
+                  R"({"tracks": [{"path": "A//B", "property": "active", "keys": [{"time": 0, "value": 1}]}]})",
                   "anim/clips/x.json: /tracks/0/path: a path is names separated by single '/', e.g. "
                   "\"BodyDown/BodyTop\""},
-        ErrorCase{R"({"tracks": [{"property": "active", "keys": [{"time": 0, "value": 1}]}]})",
+        ErrorCase{"FlagGivenANumber", R"({"tracks": [{"property": "active", "keys": [{"time": 0, "value": 1}]}]})",
                   "anim/clips/x.json: /tracks/0/keys/0/value: expected true or false"},
-        ErrorCase{R"({"tracks": [{"path": "Head", "property": "localScale", "keys": [{"time": 0, "value": [1, 1, 1]}]},
+        ErrorCase{"SecondTrackForAProperty",
+                  R"({"tracks": [{"path": "Head", "property": "localScale", "keys": [{"time": 0, "value": [1, 1, 1]}]},
                                  {"path": "Head", "property": "localScale", "keys": [{"time": 0, "value": [1, 1, 1]}]}]})",
                   "anim/clips/x.json: /tracks/1/property: a second track for the same property of the same object"},
-        ErrorCase{R"({"length": 1, "events": [{"time": 1.5, "operation": "Late"}]})",
+        ErrorCase{"EventAfterTheEnd", R"({"length": 1, "events": [{"time": 1.5, "operation": "Late"}]})",
                   "anim/clips/x.json: /events/0/time: lies after the clip's length 1"},
-        ErrorCase{R"({"events": [{"time": 0, "operation": ""}]})",
-                  "anim/clips/x.json: /events/0/operation: an event needs the name of an operation"}));
+        ErrorCase{"EventWithoutOperation", R"({"events": [{"time": 0, "operation": ""}]})",
+                  "anim/clips/x.json: /events/0/operation: an event needs the name of an operation"}),
+    testing_support::ByName{});
 
 class BadMachine : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -77,35 +85,44 @@ TEST_P(BadMachine, IsRefusedWithTheFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadMachine,
     ::testing::Values(
-        ErrorCase{R"({})", "anim/m.json: /: missing field \"states\""},
-        ErrorCase{R"({"states": []})", "anim/m.json: /states: a state machine needs at least one state"},
-        ErrorCase{R"({"states": [{"name": "A"}, {"name": "A"}]})",
+        ErrorCase{"MissingStates", R"({})", "anim/m.json: /: missing field \"states\""},
+        ErrorCase{"EmptyStates", R"({"states": []})", "anim/m.json: /states: a state machine needs at least one state"},
+        ErrorCase{"DuplicateState", R"({"states": [{"name": "A"}, {"name": "A"}]})",
                   "anim/m.json: /states/1/name: a second state named \"A\""},
-        ErrorCase{R"({"states": [{"name": "A", "clip": "anim/clips/unknown"}]})",
+        ErrorCase{"UnknownClip", R"({"states": [{"name": "A", "clip": "anim/clips/unknown"}]})",
                   "anim/m.json: /states/0/clip: clip \"anim/clips/unknown\": anim/clips/unknown.json: no such file"},
-        ErrorCase{R"({"states": [{"name": "A", "clip": {"length": 1, "tracks": [{"property": "x.y", "keys": 1}]}}]})",
+        ErrorCase{"BrokenInlineClip",
+                  R"({"states": [{"name": "A", "clip": {"length": 1, "tracks": [{"property": "x.y", "keys": 1}]}}]})",
                   "anim/m.json: /states/0/clip/tracks/0/keys: expected an array"},
-        ErrorCase{R"({"states": [{"name": "A", "speed": -2}]})", "anim/m.json: /states/0/speed: must not be negative"},
-        ErrorCase{R"({"states": [{"name": "A"}], "defaultState": "B"})", "anim/m.json: /defaultState: no state \"B\""},
-        ErrorCase{R"({"parameters": [{"name": "Hit", "type": "int"}], "states": [{"name": "A"}]})",
+        ErrorCase{"NegativeSpeed",
+                  R"({"states": [{"name": "A", "speed": -2}]})", "anim/m.json: /states/0/speed: must not be negative"},
+        ErrorCase{"UnknownDefaultState",
+                  R"({"states": [{"name": "A"}], "defaultState": "B"})", "anim/m.json: /defaultState: no state \"B\""},
+        ErrorCase{"IntParameter", R"({"parameters": [{"name": "Hit", "type": "int"}], "states": [{"name": "A"}]})",
                   "anim/m.json: /parameters/0/type: expected \"trigger\" or \"bool\", not \"int\""},
-        ErrorCase{R"({"parameters": [{"name": "Hit", "type": "trigger", "default": true}], "states": [{"name": "A"}]})",
+        ErrorCase{"TriggerWithDefault",
+                  R"({"parameters": [{"name": "Hit", "type": "trigger", "default": true}], "states": [{"name": "A"}]})",
                   "anim/m.json: /parameters/0/default: a trigger has no default: it starts unset"},
-        ErrorCase{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
+        ErrorCase{"TransitionToUnknownState",
+                  R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
                   "anim/m.json: /transitions/0/to: no state \"B\""},
-        ErrorCase{R"({"states": [{"name": "A", "clip": "anim/clips/known"}], "transitions": [{"from": "*", "to": "A"}]})",
+        ErrorCase{"TransitionWithoutCondition",
+                  R"({"states": [{"name": "A", "clip": "anim/clips/known"}], "transitions": [{"from": "*", "to": "A"}]})",
                   "anim/m.json: /transitions/0: a transition needs a condition or an exit time, or it is taken "
                   "at once in every frame"},
-        ErrorCase{R"({"states": [{"name": "A"}],
+        ErrorCase{"UnknownConditionParameter", R"({"states": [{"name": "A"}],
                       "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Hit"}]}]})",
                   "anim/m.json: /transitions/0/conditions/0/parameter: no parameter \"Hit\""},
-        ErrorCase{R"({"parameters": [{"name": "On", "type": "bool"}], "states": [{"name": "A"}],
+        ErrorCase{"BoolConditionWithoutValue",
+                  R"({"parameters": [{"name": "On", "type": "bool"}], "states": [{"name": "A"}],
                       "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "On"}]}]})",
                   "anim/m.json: /transitions/0/conditions/0: missing field \"equals\""},
-        ErrorCase{R"({"parameters": [{"name": "Hit", "type": "trigger"}], "states": [{"name": "A"}],
+        ErrorCase{"TriggerConditionWithValue",
+                  R"({"parameters": [{"name": "Hit", "type": "trigger"}], "states": [{"name": "A"}],
                       "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Hit", "equals": true}]}]})",
                   "anim/m.json: /transitions/0/conditions/0/equals: \"Hit\" is a trigger: the condition is that it "
-                  "is set"}));
+                  "is set"}),
+    testing_support::ByName{});
 
 TEST(AnimationJsonReader, ReadsAClipWithEveryKindOfTrack) {
   const auto clip = AnimationJsonReader::ReadClip(json::parse(R"({

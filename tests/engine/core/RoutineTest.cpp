@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Routine.h"
+#include "support/CaseNames.h"
 #include "support/EngineFixture.h"
 
 using testing_support::EngineTest;
@@ -61,6 +62,7 @@ class RoutineTest : public EngineTest {
 };
 
 struct ScaleCase {
+  const char* name;
   float scale;
   double expectGameResume;  // unscaled seconds; negative: never within the run
 };
@@ -83,7 +85,9 @@ TEST_P(RoutineScaleTest, GameTimeWaitsStretchWithTheScaleRealTimeWaitsDoNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RoutineScaleTest,
-                         ::testing::Values(ScaleCase{1.0f, 0.5}, ScaleCase{0.2f, 2.5}, ScaleCase{0.0f, -1}));
+                         ::testing::Values(ScaleCase{"FullSpeed", 1.0f, 0.5}, ScaleCase{"SlowMotion", 0.2f, 2.5},
+                                           ScaleCase{"Paused", 0.0f, -1}),
+                         testing_support::ByName{});
 
 TEST_F(RoutineTest, NextFrameResumesOncePerFrameAndNeverInTheSameFrame) {
   Waiter* w = MakeWaiter();

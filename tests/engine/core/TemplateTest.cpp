@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Template.h"
+#include "support/CaseNames.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;
@@ -91,27 +92,33 @@ TEST_F(TemplateTest, AVariantDressesTheInnerObjectsItNames) {
 
 struct BadAsset {
   const char* name;
+  const char* asset;
   const char* expected;  // a fragment of the error, after the file name
 };
 
 class TemplateErrorTest : public TemplateTest, public ::testing::WithParamInterface<BadAsset> {};
 
 TEST_P(TemplateErrorTest, ErrorsNameTheFileAndTheJsonPath) {
-  auto t = engine.assets().Load<engine::Template>(GetParam().name);
+  auto t = engine.assets().Load<engine::Template>(GetParam().asset);
   ASSERT_FALSE(t.ok());
   EXPECT_NE(t.error().find(GetParam().expected), std::string::npos) << t.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TemplateErrorTest,
-    ::testing::Values(BadAsset{"templates/bad_field", "bad_field.json: /children/0/components/0/counter: expected a whole number"},
-                      BadAsset{"templates/bad_type", "bad_type.json: /components/0/type: unknown component type 'NoSuchComponent'"},
-                      BadAsset{"templates/dangling", "dangling.json: /components/0/other: no object at reference path 'Missing/Thing'"},
-                      BadAsset{"templates/unknown_setting", "/components/0/speed: unknown setting 'speed' of Recorder"},
-                      BadAsset{"templates/loop", "refers to itself"},
-                      BadAsset{"templates/not_json", "not_json.json: not valid JSON"},
-                      BadAsset{"templates/missing", "asset 'templates/missing' not found"},
-                      BadAsset{"../outside", "invalid asset name"}));
+    ::testing::Values(BadAsset{"WrongTypeOfSetting", "templates/bad_field",
+                               "bad_field.json: /children/0/components/0/counter: expected a whole number"},
+                      BadAsset{"UnknownComponentType", "templates/bad_type",
+                               "bad_type.json: /components/0/type: unknown component type 'NoSuchComponent'"},
+                      BadAsset{"DanglingReference", "templates/dangling",
+                               "dangling.json: /components/0/other: no object at reference path 'Missing/Thing'"},
+                      BadAsset{"UnknownSetting", "templates/unknown_setting",
+                               "/components/0/speed: unknown setting 'speed' of Recorder"},
+                      BadAsset{"TemplateOfItself", "templates/loop", "refers to itself"},
+                      BadAsset{"NotJson", "templates/not_json", "not_json.json: not valid JSON"},
+                      BadAsset{"MissingFile", "templates/missing", "asset 'templates/missing' not found"},
+                      BadAsset{"OutsideTheAssetFolders", "../outside", "invalid asset name"}),
+    testing_support::ByName{});
 
 TEST(AssetNameTest, NamesCannotLeaveTheAssetFolders) {
   for (const char* bad : {"", "/etc/passwd", "a/../b", "..", "a//b", "a\\b", "a/", "./a", "a;b"}) {

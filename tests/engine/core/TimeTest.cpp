@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "support/CaseNames.h"
 #include "support/EngineFixture.h"
 
 using testing_support::EngineTest;
@@ -21,6 +22,7 @@ class StepCounter : public engine::Component {
 };
 
 struct StepCase {
+  const char* name;
   float timeScale;
   float fixedDelta;
   double frame;
@@ -44,11 +46,12 @@ TEST_P(FixedStepTest, StepsFollowTheTimeScaleAndTheStepLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FixedStepTest,
-    ::testing::Values(StepCase{1.0f, 0.02f, 1.0 / 60, 60, 50},      // one second at 50 Hz
-                      StepCase{0.2f, 0.004f, 1.0 / 60, 60, 50},     // slow motion keeps 50 steps a second
-                      StepCase{0.2f, 0.02f, 1.0 / 60, 60, 10},      // slow motion without a shorter step
-                      StepCase{0.0f, 0.02f, 1.0 / 60, 60, 0},       // paused
-                      StepCase{1.0f, 0.02f, 1.0, 3, 50}));          // long frames are capped at 1/3 s
+    ::testing::Values(StepCase{"OneSecondAtFiftyHertz", 1.0f, 0.02f, 1.0 / 60, 60, 50},
+                      StepCase{"SlowMotionKeepsFiftyStepsASecond", 0.2f, 0.004f, 1.0 / 60, 60, 50},
+                      StepCase{"SlowMotionWithoutAShorterStep", 0.2f, 0.02f, 1.0 / 60, 60, 10},
+                      StepCase{"Paused", 0.0f, 0.02f, 1.0 / 60, 60, 0},
+                      StepCase{"LongFramesAreCappedAtAThirdOfASecond", 1.0f, 0.02f, 1.0, 3, 50}),
+    testing_support::ByName{});
 
 TEST(TimeTest, RefusesInvalidSettings) {
   engine::Time t;

@@ -10,6 +10,7 @@
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
+#include "support/CaseNames.h"
 
 namespace engine {
 namespace {
@@ -163,7 +164,7 @@ TEST_P(TriggerStayTest, ReportsEveryBodyInsideOncePerStep) {
 INSTANTIATE_TEST_SUITE_P(Steps, TriggerStayTest,
                          ::testing::Values(TriggerCase{"fixed", {0.02f, 0.02f, 0.02f, 0.02f}},
                                            TriggerCase{"slowMotion", {0.02f, 0.004f, 0.004f, 0.02f, 0.004f, 0.013f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName{});
 
 TEST_F(BulletWorldTest, TriggerExitWhenABodyLeavesButNotWhenItIsDestroyed) {
   BodySettings t;

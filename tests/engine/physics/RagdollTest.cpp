@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 
 #include "PhysicsTestSupport.h"
+#include "support/CaseNames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Joint.h"
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, RagdollRestTest,
                                            RestCase{"slowMotionStep", 0.004f, {4, 0, -2}},
                                            RestCase{"backwardsHard", 0.02f, {0, 3, 9}},
                                            RestCase{"gentle", 0.02f, {3, 0, -2}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::ByName{});
 
 TEST_F(RagdollTest, TwentyBallsAtOnceThrowItWithoutBreakingIt) {
   Floor();

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/render/Mesh.h"
+#include "support/CaseNames.h"
 
 namespace engine {
 namespace {
@@ -69,13 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"cylinder", [] { return MeshData::Cylinder(1.0f, 2.0f); }, {-1, -1, -1}, {1, 1, 1}, true},
         ShapeCase{"plane", [] { return MeshData::Plane(10, 6, 3); }, {-5, 0, -3}, {5, 0, 3}, false},
         ShapeCase{"cone", [] { return MeshData::Cone(0.5f, 1.0f); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& ch : n) {
-        if (ch == ' ') ch = '_';
-      }
-      return n;
-    });
+    testing_support::ByName{});
 
 TEST(MeshPrimitive, KnownNamesAreSharedAndUnknownIsNull) {
   for (const char* name : {"box", "sphere", "capsule", "cylinder", "plane", "cone"}) {

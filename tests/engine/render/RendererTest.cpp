@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTestContext.h"
 #include "engine/render/Texture.h"
+#include "support/CaseNames.h"
 
 namespace engine::test {
 namespace {
@@ -81,11 +82,11 @@ TEST_F(RendererTest, VignetteDarkensOnlyTowardsTheCorners) {
   EXPECT_LT(Luma(Pixel(2, 177)), corner - 0.1f);
 }
 
-class RendererAtEveryQuality : public RendererTest, public ::testing::WithParamInterface<int> {};
+class RendererAtEveryQuality : public RendererTest, public ::testing::WithParamInterface<QualityLevel> {};
 
 TEST_P(RendererAtEveryQuality, LitBallIsWhereTheCameraSays) {
   view.items.push_back({sphere.get(), &ball, At({1.0f, 0.5f, 0.0f})});
-  Draw(QualitySettings().levels()[static_cast<std::size_t>(GetParam())]);
+  Draw(GetParam());
   const glm::vec4 onBall = PixelAtWorld({1.0f, 0.5f, 0.0f});
   EXPECT_GT(onBall.r, 0.5f);
   EXPECT_LT(onBall.g, 0.3f);
@@ -95,7 +96,8 @@ TEST_P(RendererAtEveryQuality, LitBallIsWhereTheCameraSays) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the frame made no GL error";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RendererAtEveryQuality, ::testing::Range(0, QualitySettings().count()));
+INSTANTIATE_TEST_SUITE_P(Levels, RendererAtEveryQuality, ::testing::ValuesIn(QualitySettings().levels()),
+                         testing_support::ByName{});
 
 TEST_F(RendererTest, ShadowedGroundIsDarkerThanLitGround) {
   view.items.push_back({box.get(), &ball, At({0.0f, 1.5f, 0.0f})});

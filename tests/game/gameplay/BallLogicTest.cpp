@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "GameplayFixture.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,14 +22,15 @@ class BallLogicTest : public GameplayTest {
  protected:
   BallLogicTest() { engine.AddSubsystem(std::make_unique<engine::PhysicsWorld>()); }
 
-  BallLogic* MakeBall(bool canDestroy = true, float speed = 10.0f) {
+  /// A ball at `at` that flies along +Z once it starts.
+  BallLogic* MakeBall(bool canDestroy = true, float speed = 10.0f, glm::vec3 at = {0, 5, 0}, float radius = 0.5f) {
     engine::GameObject* o = scene().CreateObjectInactive("Ball");
     o->SetTag("Ball");
-    o->transform().SetPosition({0, 5, 0});
-    o->transform().LookAt({0, 5, 10});  // forward along +Z
+    o->transform().SetPosition(at);
+    o->transform().LookAt(at + glm::vec3(0, 0, 10));
     auto* body = o->AddComponent<engine::Rigidbody>();
     body->useGravity = false;
-    o->AddComponent<engine::SphereCollider>();
+    o->AddComponent<engine::SphereCollider>()->radius = radius;
     auto* ball = o->AddComponent<BallLogic>();
     ball->canDestroy = canDestroy;
     ball->speed = speed;
@@ -62,20 +67,60 @@ TEST_F(BallLogicTest, ABallLaunchesAlongItsForwardAxisWhenItStarts) {
   EXPECT_LE(ball->powerPush, 12.0f);
 }
 
-TEST_F(BallLogicTest, AStruckPartIsThrownFromWhereTheBallWasTwoStepsBeforeAndTheBallVanishes) {
-  BallLogic* ball = MakeBall();
+TEST_F(BallLogicTest, AStruckPartIsThrownFromWhereTheBallWasTwoStepsBeforeAndTheBallVanishesInThatStep) {
+  // The ball passes the part's centre 0.4 to the side, so each step back gives another direction.
+  BodyPartsLogic* part = MakePart({0, 5, 0});
+  BallLogic* ball = MakeBall(true, 10.0f, {0.4f, 5, -2}, 0.1f);
   engine::Ref<BallLogic> ref(ball);
-  BodyPartsLogic* part = MakePart({0, 5, 3});
+  auto* steps = scene().CreateObject("Steps")->AddComponent<testing_support::Recorder>();
+  steps->journal = &journal;
+
+  // Frames of exactly one physics step: where the ball and the part stood before each step.
+  std::vector<glm::vec3> before = {ball->transform().position()};
+  glm::vec3 partBefore = part->transform().position();
+  float powerPush = 0.0f;
+  int contactStep = 0;
+  for (int step = 1; step <= 30 && !contactStep; ++step) {
+    journal.clear();
+    Step(1, 0.02);
+    ASSERT_EQ(std::count(journal.begin(), journal.end(), "Steps.FixedUpdate"), 1) << "frame " << step;
+    if (step == 1) powerPush = ball->powerPush;  // drawn once when it started
+    if (part->currentHits() > 0) {
+      contactStep = step;
+    } else {
+      ASSERT_TRUE(ref) << "no contact yet in step " << step;
+      before.push_back(ball->transform().position());
+      partBefore = part->transform().position();
+    }
+  }
+  ASSERT_GE(contactStep, 3) << "the ball reaches the part after a few steps";
+  EXPECT_FALSE(ref) << "the ball is gone at the end of the step it struck the part in";
+
+  const glm::vec3 at = partBefore;  // contacts are reported before the step's poses are written back
+  const glm::vec3 twoStepsBack = before[static_cast<std::size_t>(contactStep - 2)];
+  const glm::vec3 oneStepBack = before[static_cast<std::size_t>(contactStep - 1)];
+  ASSERT_GT(glm::length(glm::normalize(at - twoStepsBack) - glm::normalize(at - oneStepBack)), 0.05f)
+      << "the two origins give directions far enough apart to tell";
+  const glm::vec3 expected = glm::normalize(at - twoStepsBack) * powerPush;
+  EXPECT_NEAR(glm::length(part->rigidbody()->velocity() - expected), 0.0f, 1e-3f)
+      << "thrown at the ball's push power along the line from two steps back";
+}
+
+TEST_F(BallLogicTest, ABodyPartTouchedInTheFirstStepEndsTheBallWhereTheFloorDoesNot) {
+  // Both touch the ball from the start: the contact begins in the very first physics step.
+  BodyPartsLogic* part = MakePart({0, 5, 0});
+  BallLogic* onPart = MakeBall(true, 0.0f, {0.55f, 5, 0}, 0.1f);
+  engine::GameObject* floor = scene().CreateObject("Floor");
+  floor->transform().SetPosition({10, 0, 0});
+  floor->AddComponent<engine::BoxCollider>()->size = {4, 0.2f, 4};
+  BallLogic* onFloor = MakeBall(true, 0.0f, {10, 0.15f, 0}, 0.1f);
+  engine::Ref<BallLogic> partBall(onPart), floorBall(onFloor);
   Step(1, 0.02);
-  Step(1, 0.02);
-  Step(1, 0.02);
-  const glm::vec3 from = ball->lastLastPosition();
-  Touch(ball, &part->gameObject());
-  EXPECT_TRUE(ball->destroyed());
-  const glm::vec3 expected = glm::normalize(glm::vec3(0, 5, 3) - from) * ball->powerPush;
-  EXPECT_NEAR(glm::length(part->rigidbody()->velocity() - expected), 0.0f, 1e-3f);
-  Step();
-  EXPECT_FALSE(ref);
+  EXPECT_GT(part->currentHits(), 0) << "the part was struck in the first step";
+  EXPECT_FALSE(partBall) << "a body part ends the ball even within its first 0.02 s";
+  EXPECT_TRUE(floorBall) << "the floor does not, that early";
+  Step(5, 0.02);
+  EXPECT_TRUE(floorBall) << "nor later while the same contact lasts";
 }
 
 TEST_F(BallLogicTest, OtherBallsAreIgnoredAndTheFloorOnlyCountsAfterTheFirstFiftiethOfASecond) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
+#include "support/CaseNames.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -88,9 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                      nullptr, 2147483646},
         OverflowCase{"TripleTooBig", 800000000, [](BodyHitSystem& h) { h.TripleScore(); }, "Error 2147483647", 2147483647},
         OverflowCase{"TripleFits", 700000000, [](BodyHitSystem& h) { h.TripleScore(); }, nullptr, 2100000000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::ByName{});
 
 struct BankCase {
+  const char* name;
   std::int32_t account;
   std::int32_t level;
   bool overflowFirst;
@@ -111,9 +113,12 @@ TEST_P(BodyHitBankTest, BankingSaturatesTheAccountScore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BodyHitBankTest,
-                         ::testing::Values(BankCase{2147483645, 5, false, 2147483647}, BankCase{100, 50, false, 150},
-                                           BankCase{2147483000, 2000, false, 2147483647}, BankCase{10, 0, true, 2147483647},
-                                           BankCase{0, 0, false, 0}));
+                         ::testing::Values(BankCase{"ToJustPastTheTop", 2147483645, 5, false, 2147483647},
+                                           BankCase{"Plain", 100, 50, false, 150},
+                                           BankCase{"FarPastTheTop", 2147483000, 2000, false, 2147483647},
+                                           BankCase{"AfterTheOverflow", 10, 0, true, 2147483647},
+                                           BankCase{"Nothing", 0, 0, false, 0}),
+                         testing_support::ByName{});
 
 TEST_F(BodyHitSystemTest, TheStruckPartIsTintedByItsShareOfHurt) {
   BodyHitSystem* hits = CreateScoreSystem();

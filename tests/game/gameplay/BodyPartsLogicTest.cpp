@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
+#include "GameplaySoundFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/RenderComponents.h"
+#include "game/gameplay/PlayerLogic.h"
 #include "game/gameplay/Trampoline.h"
 
 namespace game {
@@ -118,6 +121,96 @@ TEST_F(BodyPartsLogicTest, PushesOfNothingStopOrLeaveThePart) {
   EXPECT_EQ(part->rigidbody()->velocity(), glm::vec3(0, 0, 0));
   part->PushThisBodyPart({0, 0, 2}, 5.0f);
   EXPECT_EQ(part->rigidbody()->velocity(), glm::vec3(0, 0, 5));
+}
+
+TEST_F(BodyPartsLogicTest, ANewFiguresPartsStartWithAnUnhurtDiagram) {
+  hits->startColor = {0.2f, 0.9f, 0.3f, 1.0f};
+  hits->endColor = {1.0f, 0.0f, 0.0f, 1.0f};
+  // In the order of BodyParts.
+  const std::vector<engine::Image*> images = {
+      hits->imageHead.get(),        hits->imageBodyTop.get(),   hits->imageLeftTopHand.get(), hits->imageLeftHand.get(),
+      hits->imageRightTopHand.get(), hits->imageRightHand.get(), hits->imageBodyDown.get(),    hits->imageLeftTopLeg.get(),
+      hits->imageLeftLeg.get(),     hits->imageRightTopLeg.get(), hits->imageRightLeg.get()};
+  for (engine::Image* image : images) image->color = hits->endColor;  // as the previous figure left them
+  Contact(ball, 1.0f);
+  const std::int32_t score = hits->CurrentScore();
+  engine::GameObject* figure = scene().CreateObjectInactive("Figure");
+  for (int p = 0; p < 11; ++p) {
+    engine::GameObject* object = scene().CreateObject("Part" + std::to_string(p), &figure->transform());
+    object->SetTag("Player");
+    object->AddComponent<engine::Rigidbody>()->useGravity = false;
+    object->AddComponent<BodyPartsLogic>()->currentBodyPart = static_cast<BodyParts>(p);
+  }
+  figure->SetActive(true);
+  EXPECT_EQ(images[0]->color, hits->endColor) << "not before the parts start";
+  Step();
+  for (int p = 0; p < 11; ++p) EXPECT_EQ(images[static_cast<std::size_t>(p)]->color, hits->startColor) << "part " << p;
+  EXPECT_EQ(hits->CurrentScore(), score) << "starting scores nothing";
+}
+
+/// A one-part figure posed on its own (kinematic), whose hit sound is one steady level.
+class BodyPartsSoundTest : public testing::GameplaySoundTest {
+ protected:
+  static constexpr float kClipLevel = 0.05f;
+  static constexpr float kVolume = 0.9f;
+
+  BodyPartsSoundTest() {
+    engine::GameObject* figure = scene().CreateObjectInactive("Figure");
+    source = figure->AddComponent<engine::AudioSource>();
+    source->volume = kVolume;
+    figure->AddComponent<PlayerLogic>()->hitClips = {Steady("hit", 3.0, kClipLevel)};
+    engine::GameObject* chest = scene().CreateObject("BodyTop", &figure->transform());
+    chest->SetTag("Player");
+    chest->transform().SetPosition({0, 1, 0});
+    chest->AddComponent<engine::Rigidbody>()->useGravity = false;
+    chest->AddComponent<engine::SphereCollider>()->radius = 0.3f;
+    part = chest->AddComponent<BodyPartsLogic>();
+    part->currentBodyPart = BodyParts::BodyTop;
+    figure->SetActive(true);
+  }
+  /// A sphere tagged `tag` flying at the part from 1.5 away along `side`.
+  testing::ContactLog* Throw(const std::string& tag, glm::vec3 side) {
+    engine::GameObject* o = scene().CreateObject(tag);
+    o->SetTag(tag);
+    o->transform().SetPosition(glm::vec3(0, 1, 0) + side * 1.5f);
+    auto* body = o->AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    o->AddComponent<engine::SphereCollider>()->radius = 0.1f;
+    body->SetVelocity(-side * 8.0f);
+    return o->AddComponent<testing::ContactLog>();
+  }
+  /// Steps until `contacts` notes one (at most a second); the mix frame it came in.
+  std::size_t UntilContact(testing::ContactLog* contacts) {
+    for (int i = 0; i < 60; ++i) {
+      const std::size_t frame = Frame();
+      if (!contacts->times.empty()) return frame;
+    }
+    ADD_FAILURE() << "no contact within a second";
+    return 0;
+  }
+
+  engine::AudioSource* source = nullptr;
+  BodyPartsLogic* part = nullptr;
+};
+
+TEST_F(BodyPartsSoundTest, AStruckPartSoundsTheFiguresHitButItsOwnFigureDoesNot) {
+  const std::size_t reference = PlayReference(Steady("hit", 3.0, kClipLevel));
+  const std::size_t own = UntilContact(Throw("Player", {1, 0, 0}));
+  EXPECT_EQ(part->currentHits(), 0) << "a part of a figure counts nothing";
+  for (int i = 0; i < 20; ++i) Frame();  // past the figure's quarter second between hit sounds
+  const std::size_t struck = UntilContact(Throw("Ball", {0, 0, 1}));
+  EXPECT_GT(part->currentHits(), 0);
+  const std::size_t last = Frame();
+  const auto mix = Recorded();
+  const float unity = FrameLevel(mix, reference);
+  ASSERT_GT(unity, 0.005f) << "the reference is heard";
+  for (std::size_t f = reference + 2; f < struck; ++f) {
+    EXPECT_NEAR(FrameLevel(mix, f), 0.0f, 1e-4f) << "silent in frame " << f << " (the figure's own part struck in "
+                                                 << own << ")";
+  }
+  for (std::size_t f = struck; f <= last; ++f) {
+    EXPECT_NEAR(FrameLevel(mix, f) / unity, kVolume, 0.01f) << "the hit sound in frame " << f;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "GameplayFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -82,6 +84,24 @@ TEST_F(FollowerCameraTest, PitchIsClampedAndTurningNeedsTheButton) {
   EXPECT_FLOAT_EQ(camera->rotationY(), yaw);
   Drag({100, 0}, 1);
   EXPECT_GT(camera->rotationY(), yaw);
+}
+
+TEST_F(FollowerCameraTest, ADragTurnsByThePointerMovementTimesTheFixedStepNotTheFrameTime) {
+  SetUpCamera(true);
+  camera->turnSpeedHor = 30.0f;
+  camera->turnSpeedVer = 20.0f;
+  camera->SetTargetTransform(target);
+  constexpr float kAxis = engine::Input::kAxisPerPixel;
+  // Frames of 1/60 s against the 0.02 s step; then slow motion, where the step is a fifth.
+  for (const auto [scale, step] : {std::pair{1.0f, 0.02f}, std::pair{0.2f, 0.004f}}) {
+    SCOPED_TRACE(::testing::Message() << "fixed step " << step);
+    engine.time().SetTimeScale(scale);
+    engine.time().SetFixedDeltaTime(step);
+    const float yaw = camera->rotationY(), pitch = camera->rotationX();
+    Drag({100, 50}, 1);  // right and down in one frame
+    EXPECT_NEAR(camera->rotationY() - yaw, 100 * kAxis * 30.0f * step, 1e-4f);
+    EXPECT_NEAR(camera->rotationX() - pitch, 50 * kAxis * 20.0f * step, 1e-4f) << "pointing down raises the pitch";
+  }
 }
 
 TEST_F(FollowerCameraTest, TheWheelZoomsWithinItsLimits) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "GameplayFixture.h"
 #include "engine/audio/AudioSource.h"
@@ -45,6 +48,9 @@ class PlayerLogicTest : public GameplayTest {
     hits = CreateScoreSystem(hearts);
     auto proto = std::make_unique<engine::Scene>("proto", false);
     engine::GameObject* protoRoot = BuildFigure(*proto, "Figure");
+    // Placed and turned apart from every figure of the level: a copy keeps only the turn.
+    protoRoot->transform().SetPosition(kTemplatePosition);
+    protoRoot->transform().SetRotation(kTemplateRotation);
     protoRoot->SetActiveSilently(true);
     auto figureTemplate = std::make_shared<engine::Template>("test/figure", std::move(proto), protoRoot);
     engine::GameObject* spawnerObject = scene().CreateObjectInactive("Spawner");
@@ -77,6 +83,8 @@ class PlayerLogicTest : public GameplayTest {
     }
   }
 
+  static inline const glm::vec3 kTemplatePosition{5.0f, 0.0f, -3.0f};
+  static inline const glm::quat kTemplateRotation = glm::angleAxis(0.7f, glm::vec3(0, 1, 0));
   BodyHitSystem* hits = nullptr;
 };
 
@@ -135,6 +143,30 @@ TEST_F(PlayerLogicTest, TwoHeartsReplaceOnceThenLieStillUntilTheReset) {
   ASSERT_EQ(Figures().size(), 1u);
   EXPECT_NE(Figures()[0], second) << "the reset replaces it";
   EXPECT_EQ(hits->CurrentHealth(), 1);
+}
+
+TEST_F(PlayerLogicTest, ANewFigureStandsAtTheSpawnPointTheLevelsFigureRecorded) {
+  PlayerLogic* first = Spawn(3);
+  PlayerSpawnManager* spawner = PlayerSpawnManager::Instance();
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(spawner->SpawnPoint(), glm::vec3(0, 1, 0)) << "the level's own figure records where it stands";
+  first->bodyParts()[0]->PushThisBodyPart({1, 0, 0}, 3.0f);
+  Hold(first, 3.0f, 5);  // thrown across the level
+  Hold(first, 0.0f, 16);
+  ASSERT_EQ(Figures().size(), 1u);
+  PlayerLogic* second = Figures()[0];
+  ASSERT_NE(second, first);
+  EXPECT_NEAR(glm::distance(second->transform().position(), glm::vec3(0, 1, 0)), 0.0f, 1e-5f)
+      << "at the spawn point, not where the template stands";
+  EXPECT_NEAR(std::abs(glm::dot(second->transform().rotation(), kTemplateRotation)), 1.0f, 1e-5f)
+      << "turned as the template is";
+
+  spawner->SetSpawnPoint({-2, 1, 4});
+  hits->ResetHealth();  // replaces the figure without spending a heart
+  Step();
+  ASSERT_EQ(Figures().size(), 1u);
+  EXPECT_NEAR(glm::distance(Figures()[0]->transform().position(), glm::vec3(-2, 1, 4)), 0.0f, 1e-5f);
+  EXPECT_EQ(spawner->SpawnPoint(), glm::vec3(-2, 1, 4)) << "which the new figure records again";
 }
 
 TEST_F(PlayerLogicTest, HitSoundsAreAQuarterOfASecondApart) {

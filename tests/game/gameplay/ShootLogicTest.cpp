@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "GameplayFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -112,6 +116,42 @@ TEST_F(ShootLogicTest, MouseModeThrowsOnEveryClickOutsideTheInterface) {
   Press(kScene);      // no rate limit
   Press(kButton);
   EXPECT_EQ(Balls(), 2);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(ShootLogicTest, ABallLeavesFromTheNearPlaneAlongTheRayThroughThePointer) {
+  SetUpShooter(false);
+  // The camera turned and raised with its rig, so neither its axis nor the world's would pass.
+  const glm::vec3 eye{1.0f, 2.0f, 3.0f};
+  const glm::quat turn = glm::angleAxis(0.6f, glm::vec3(0, 1, 0)) * glm::angleAxis(-0.2f, glm::vec3(1, 0, 0));
+  shooter->transform().SetPosition(eye);
+  shooter->transform().SetRotation(turn);
+  const glm::vec2 pointer{1000.0f, 150.0f};  // right of and above the centre, clear of the button
+  Press(pointer);
+  ASSERT_EQ(Balls(), 1);
+
+  // The pinhole of a 60° vertical view over the whole screen, in the camera's own frame (−Z ahead).
+  const auto* camera = shooter->gameObject().GetComponentInChildren<engine::Camera>();
+  const float width = static_cast<float>(camera->pixelWidth()), height = static_cast<float>(camera->pixelHeight());
+  const float tanHalf = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+  const glm::vec3 onNearPlane = glm::vec3((pointer.x / width * 2.0f - 1.0f) * tanHalf * width / height,
+                                          (1.0f - pointer.y / height * 2.0f) * tanHalf, -1.0f) *
+                                camera->nearClipPlane;
+  const glm::vec3 origin = eye + turn * onNearPlane;
+  const glm::vec3 direction = turn * glm::normalize(onNearPlane);
+
+  engine::GameObject* ball = nullptr;
+  for (engine::GameObject* root : scene().roots()) {
+    if (root->CompareTag("Ball")) ball = root;
+  }
+  ASSERT_NE(ball, nullptr);
+  EXPECT_NEAR(glm::distance(ball->transform().position(), origin), 0.0f, 1e-4f) << "on the near plane under the pointer";
+  EXPECT_NEAR(glm::distance(ball->transform().forward(), direction), 0.0f, 1e-4f) << "facing along the ray";
 }
 
 }  // namespace

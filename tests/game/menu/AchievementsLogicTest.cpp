@@ -12,6 +12,7 @@
 #include "game/data/JsonSaves.h"
 #include "game/data/PreferenceKeys.h"
 #include "game/menu/MenuSetup.h"
+#include "support/CaseNames.h"
 
 namespace game {
 namespace {
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{"OverflowSaturates", {"Free", kMax - 1, false}, 10, {"Free", kMax, true}, true},
         PointCase{"UnderflowSaturates", {"Free", kMin + 1, false}, -10, {"Free", kMin, false}, true},
         PointCase{"RecordWithoutDefinitionNeverOpens", {"Old", 3, false}, 5, {"Old", 8, false}, false}),
-    [](const ::testing::TestParamInfo<PointCase>& info) { return std::string(info.param.name); });
+    testing_support::ByName{});
 
 TEST_F(AchievementsTest, OpeningOutrightSetsTheTargetOnceAndUnknownIdentifiersChangeNothing) {
   SaveBeforeStart({{"Old", 3, false}});
