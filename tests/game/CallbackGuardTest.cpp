@@ -137,10 +137,10 @@ void PhysicsBody(GameObject& o, bool trigger) {
 
 const Case kCases[] = {
     {"Lifecycle", "Update", nullptr, "Thrower::Update on Thrower", false},
-    {"Routine", "routine", nullptr, "Thrower::routine engine::Routine {anonymous}::Thrower::ThrowingRoutine() on Thrower",
+    {"Routine", "routine", nullptr, "Thrower::routine ThrowingRoutine on Thrower",
      false},
     {"DelayedCall", "delayed call", nullptr,
-     "Thrower::delayed call from virtual void {anonymous}::Thrower::Start() on Thrower", false},
+     "Thrower::delayed call from Start on Thrower", false},
     {"EventListener", "",
      [](CallbackGuardTest& t) {
        t.event.Add(t.thrower, &Thrower::Listen);

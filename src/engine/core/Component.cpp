@@ -38,11 +38,11 @@ void Component::StopAllRoutines() {
   if (Engine* e = Engine::TryGet()) e->scheduler().StopAll(this);
 }
 
-void Component::Invoke(std::function<void()> fn, float delaySeconds, std::source_location from) {
+void Component::Invoke(std::function<void()> fn, float delaySeconds, const char* from) {
   Engine::Get().scheduler().Invoke(std::move(fn), delaySeconds, 0.0f, this, from);
 }
 void Component::InvokeRepeating(std::function<void()> fn, float delaySeconds, float rateSeconds,
-                                std::source_location from) {
+                                const char* from) {
   Engine::Get().scheduler().Invoke(std::move(fn), delaySeconds, rateSeconds, this, from);
 }
 void Component::CancelInvoke() { Engine::Get().scheduler().CancelInvokes(this); }

@@ -89,14 +89,14 @@ class Component : public Object {
   void StopAllRoutines();
   // `from` names the caller in the log line of a call that throws.
   void Invoke(std::function<void()> fn, float delaySeconds,
-              std::source_location from = std::source_location::current());
+              const char* from = __builtin_FUNCTION());
   template <class C>
-  void Invoke(void (C::*method)(), float delaySeconds, std::source_location from = std::source_location::current()) {
+  void Invoke(void (C::*method)(), float delaySeconds, const char* from = __builtin_FUNCTION()) {
     C* self = static_cast<C*>(this);
     Invoke([self, method] { (self->*method)(); }, delaySeconds, from);
   }
   void InvokeRepeating(std::function<void()> fn, float delaySeconds, float rateSeconds,
-                       std::source_location from = std::source_location::current());
+                       const char* from = __builtin_FUNCTION());
   void CancelInvoke();
   bool IsInvoking() const;
 

@@ -3,7 +3,6 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
-#include <source_location>
 #include <utility>
 
 namespace engine {
@@ -35,9 +34,9 @@ struct WaitCondition {
 class Routine {
  public:
   struct promise_type {
-    /// The routine's function, named in the log when it throws.
-    explicit promise_type(std::source_location where = std::source_location::current())
-        : function(where.function_name()) {}
+    /// The routine's function, named in the log when it throws. (The builtin, not
+    /// std::source_location, so that clang 14 with this standard library builds it too.)
+    explicit promise_type(const char* where = __builtin_FUNCTION()) : function(where) {}
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

@@ -102,10 +102,10 @@ void Scheduler::StopAll(const Component* owner) {
 }
 
 Scheduler::CallId Scheduler::Invoke(std::function<void()> fn, float delay, float repeatRate, Component* owner,
-                                    std::source_location from) {
+                                    const char* from) {
   const CallId id = _nextCall++;
   _calls.push_back(std::make_unique<Call>(
-      Call{id, std::move(fn), _time.time() + delay, repeatRate, _time.frameCount(), owner, from.function_name()}));
+      Call{id, std::move(fn), _time.time() + delay, repeatRate, _time.frameCount(), owner, from}));
   return id;
 }
 

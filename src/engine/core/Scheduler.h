@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -37,7 +36,7 @@ class Scheduler {
   /// `repeatRate` seconds when that is positive.
   /// `from` (the caller) names the call in the log should it throw.
   CallId Invoke(std::function<void()> fn, float delay, float repeatRate, Component* owner,
-                std::source_location from = std::source_location::current());
+                const char* from = __builtin_FUNCTION());
   void CancelInvokes(const Component* owner);
   void CancelInvoke(CallId id);
   bool IsInvoking(const Component* owner) const;
