@@ -19,7 +19,8 @@ class JsonText {
   static constexpr int kMaxDepth = 256;
 
   /// The parsed value (nlohmann::json or nlohmann::ordered_json). Errors: "not valid JSON (byte
-  /// N)" and "nested deeper than 256 levels"; neither quotes the text, which may be secret.
+  /// N)", "not valid JSON (a number out of range)" and "nested deeper than 256 levels"; none
+  /// quotes the text, which may be secret.
   template <class Json = nlohmann::json>
   static Result<Json> Parse(std::string_view text);
 };
@@ -42,6 +43,9 @@ Result<Json> JsonText::Parse(std::string_view text) {
     return Error{"nested deeper than " + std::to_string(kMaxDepth) + " levels"};
   } catch (const typename Json::parse_error& error) {
     return Error{"not valid JSON (byte " + std::to_string(error.byte) + ")"};
+  } catch (const typename Json::out_of_range&) {
+    // A number too large for a double (1e400) is refused by the reader itself, not as a syntax error.
+    return Error{"not valid JSON (a number out of range)"};
   }
 }
 

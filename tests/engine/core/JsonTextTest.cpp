@@ -55,6 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
                       DepthCase{"UnclosedFarBeyond", std::string(500000, '['), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(JsonTextTest, ANumberBeyondADoubleIsAnErrorNotAnException) {
+  for (const char* text : {R"({"score": 1e3087434})", "[-1e400]"}) {
+    const auto plain = JsonText::Parse(text);
+    const auto ordered = JsonText::Parse<nlohmann::ordered_json>(text);
+    ASSERT_FALSE(plain.ok()) << text;
+    ASSERT_FALSE(ordered.ok()) << text;
+    EXPECT_EQ(plain.error(), "not valid JSON (a number out of range)");
+  }
+}
+
 TEST(JsonTextTest, ASyntaxErrorNamesTheByteAndNotTheText) {
   const auto parsed = JsonText::Parse(R"({"key": "secret value" x})");
   ASSERT_FALSE(parsed.ok());
