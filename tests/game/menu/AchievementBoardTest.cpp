@@ -203,6 +203,19 @@ TEST_F(AchievementBoardTest, ClosingHidesTheBoardThenItsAnimationDestroysTheRows
   EXPECT_EQ(Rows().size(), 3u);
 }
 
+TEST_F(AchievementBoardTest, TheBoardOpensAndClosesWhileAnAdvertisementHoldsTheGame) {
+  CreateAchievements();
+  CreateData();
+  engine.time().SetTimeScale(0.0f);
+  board->OpenBoard();
+  Seconds(0.5);
+  EXPECT_NEAR(board->transform().localScale().x, 1.0f, 0.01f) << "grown in on unscaled time";
+  board->CloseBoard();
+  Seconds(0.5);
+  EXPECT_NEAR(board->transform().localScale().x, 0.0f, 0.01f);
+  EXPECT_TRUE(Rows().empty()) << "the closing animation reached its end";
+}
+
 TEST_F(AchievementBoardTest, ABoardWithoutGroupsOpensEmpty) {
   AchievementsLogic* logic = CreateAchievements();
   CreateData();
