@@ -45,6 +45,8 @@ void AchievementsShowOpenLogic::Update() {
   if (elapsed < static_cast<double>(endTimeout)) return;
   engine::Log::Warning("Achievement pop-up ended without its animation event: " +
                        _queueAchievement.front().achievementID);
+  // Back to the first state, so a late end event of this showing cannot cut the next one short.
+  if (_animator) _animator->SetStateMachine(_animator->stateMachine);
   EndAnimation();
 }
 

@@ -429,6 +429,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, PopupStallTest,
                          ::testing::Values(ScaleCase{"full speed", 1.0f}, ScaleCase{"paused for an advertisement", 0.0f}),
                          testing_support::ByName{});
 
+TEST_F(AchievementBoardTest, APopUpEndedByItsTimeoutIsNotCutShortByTheLateEventOfTheOneBefore) {
+  AchievementsLogic* logic = CreateAchievements();
+  CreateData();
+  // Played at half speed, the 3 s animation outlasts the 5 s timeout: its event would come at 6 s.
+  popup->GetComponent<engine::Animator>()->speed = 0.5f;
+  logic->OpenAchievement("A1");
+  logic->OpenAchievement("A2");
+  Seconds(5.1);
+  ASSERT_EQ(popup->queue().size(), 1u);
+  EXPECT_EQ(popup->nameAchievementText->text, "Second");
+  Seconds(2.0);
+  EXPECT_TRUE(popup->animated()) << "the second pop-up still shows at 7 s";
+  EXPECT_EQ(popup->queue().size(), 1u);
+}
+
 TEST_F(AchievementBoardTest, AnAchievementWithoutAPictureKeepsThePopUpsOwnPicture) {
   AchievementsLogic* logic = CreateAchievements();
   CreateData();
