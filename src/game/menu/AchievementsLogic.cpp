@@ -21,7 +21,8 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
 }  // namespace
 
 void AchievementsLogic::Reflect(engine::Fields& f) {
-  f("achievementsGroupsSO", achievementsGroupsSO);
+  f("achievementsGroupsSO", achievementsGroupsSO)("achievementsShow", achievementsShow)(
+      "achievementBoardLogic", achievementBoardLogic);
 }
 
 AchievementsLogic* AchievementsLogic::Instance() { return g_instance.get(); }
@@ -124,7 +125,7 @@ void AchievementsLogic::TryOpenAchievement(std::size_t index) {
     std::vector<AchievementSave> saves = data->AchievementsSaves();
     saves[index].opened = true;
     data->SetAchievementsSaves(std::move(saves));
-    if (showOpenAchievement) showOpenAchievement(*definition);
+    if (achievementsShow) achievementsShow->ShowOpenAchievement(*definition);
     engine::Log::Info("Open " + record.achievementID);
   }
   _needSave = true;

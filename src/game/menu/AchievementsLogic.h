@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +9,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "game/data/AchievementSave.h"
+#include "engine/core/Ref.h"
+#include "game/menu/AchievementBoardLogic.h"
 #include "game/menu/AchievementGroupSO.h"
+#include "game/menu/AchievementsShowOpenLogic.h"
 
 namespace game {
 
@@ -32,6 +34,10 @@ class AchievementsLogic : public engine::Component {
   // --- designer settings
   /// In display order.
   std::vector<engine::Asset<AchievementGroupSO>> achievementsGroupsSO;
+  /// The unlock pop-up that announces every opening (none: openings are not shown).
+  engine::Ref<AchievementsShowOpenLogic> achievementsShow;
+  /// The board the board buttons of every scene open.
+  engine::Ref<AchievementBoardLogic> achievementBoardLogic;
 
   void Reflect(engine::Fields& f) override;
 
@@ -40,6 +46,7 @@ class AchievementsLogic : public engine::Component {
   const std::vector<engine::Asset<AchievementGroupSO>>& AchievementsGroupsSO() const {
     return achievementsGroupsSO;
   }
+  AchievementBoardLogic* AchievementBoard() const { return achievementBoardLogic.get(); }
 
   /// Adds points to a closed achievement's record (saturating at the 32-bit limits) and opens it
   /// once they reach the target. Unknown or opened: nothing happens.
@@ -57,10 +64,6 @@ class AchievementsLogic : public engine::Component {
   std::optional<AchievementSave> GetAchievementSave(const std::string& id) const;
   /// The first definition with that identifier, groups in order, achievements in order.
   const AchievementSO* GetAchievementSO(const std::string& id) const;
-
-  /// Where an opened achievement is announced (the unlock pop-up connects here); nothing is
-  /// shown while it is empty.
-  std::function<void(const AchievementSO&)> showOpenAchievement;
 
   void Awake() override;
   void OnDestroy() override;

@@ -47,7 +47,11 @@ class AchievementsTest : public testing::GameplayTest {
       group->achievements = std::move(definitions);
       logic->achievementsGroupsSO = {{"records/test/group", group}};
     }
-    logic->showOpenAchievement = [this](const AchievementSO& a) { shown.push_back(a.achievementID); };
+    // A pop-up without an animation: nothing ends it within these tests, so its queue lists
+    // every announcement in order.
+    popup = object->AddComponent<AchievementsShowOpenLogic>();
+    popup->endTimeout = 1e6f;
+    logic->achievementsShow = popup;
     object->SetActive(true);
     return logic;
   }
@@ -88,7 +92,13 @@ class AchievementsTest : public testing::GameplayTest {
     return static_cast<int>(std::count(list.begin(), list.end(), value));
   }
 
-  std::vector<std::string> shown;
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> ids;
+    for (const AchievementSO& queued : popup->queue()) ids.push_back(queued.achievementID);
+    return ids;
+  }
+
+  AchievementsShowOpenLogic* popup = nullptr;
 };
 
 TEST_F(AchievementsTest, TheFirstStartCreatesEveryRecordAndOpensTheSeasonalOneATenthOfASecondLater) {
@@ -103,7 +113,7 @@ TEST_F(AchievementsTest, TheFirstStartCreatesEveryRecordAndOpensTheSeasonalOneAT
   Step(2, 0.02);
   EXPECT_EQ(Record("Skin_NewYear_0"), (AchievementSave{"Skin_NewYear_0", 1, true}));
   EXPECT_EQ(data->OpenedMenuObjects(), std::vector<std::string>{"Skin_2"});
-  EXPECT_EQ(shown, std::vector<std::string>{"Skin_NewYear_0"});
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Skin_NewYear_0"});
   EXPECT_EQ(Openings(log), std::vector<std::string>{"Open Skin_NewYear_0"});
   EXPECT_FALSE(logic->NeedSave());
   EXPECT_EQ(Saved().achievementsSaves, data->AchievementsSaves());
@@ -112,7 +122,7 @@ TEST_F(AchievementsTest, TheFirstStartCreatesEveryRecordAndOpensTheSeasonalOneAT
   // Every later save schedules the step again; it finds nothing left to do and comes to rest.
   data->SaveProgress();
   Step(20, 0.02);
-  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Openings(log).size(), 1u);
   EXPECT_EQ(data->OpenedMenuObjects(), std::vector<std::string>{"Skin_2"});
 }
@@ -123,7 +133,7 @@ TEST_F(AchievementsTest, ALaterStartLeavesTheOpenedSeasonalAchievementAlone) {
   LogCapture log;
   DataManager* data = CreateData();
   Step(10, 0.02);
-  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(Shown().empty());
   EXPECT_TRUE(Openings(log).empty());
   EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
   EXPECT_EQ(data->OpenedMenuObjects(), std::vector<std::string>{"Skin_2"});
@@ -147,7 +157,7 @@ TEST_P(AchievementPointTest, PointsOpenAtTheTargetAndAreKeptAsTheyCame) {
   logic->AddPoint(c.before.achievementID, c.add);
   EXPECT_EQ(Record(c.before.achievementID), c.after);
   EXPECT_EQ(logic->NeedSave(), c.needSave);
-  EXPECT_EQ(Count(shown, c.before.achievementID), c.after.opened && !c.before.opened ? 1 : 0);
+  EXPECT_EQ(Count(Shown(), c.before.achievementID), c.after.opened && !c.before.opened ? 1 : 0);
 }
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -186,7 +196,7 @@ TEST_F(AchievementsTest, OpeningOutrightSetsTheTargetOnceAndUnknownIdentifiersCh
   logic->OpenAchievement("Free");
   logic->AddPoint("Free", 9);
   EXPECT_EQ(Record("Free"), (AchievementSave{"Free", 3, true}));
-  EXPECT_EQ(shown, std::vector<std::string>{"Free"});
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Free"});
   EXPECT_EQ(Openings(log), std::vector<std::string>{"Open Free"});
   EXPECT_EQ(logic->GetCurrentProgressPoint("Free"), 3);
   EXPECT_EQ(logic->GetCurrentProgressPoint("Ball_9"), -1);
@@ -285,7 +295,7 @@ TEST_F(AchievementsTest, HalfAMillionPointsInALevelOpenTheAchievementAndSaveIt) 
   EXPECT_NE(std::find(saved.begin(), saved.end(), AchievementSave{"Skin_NewYear_1", 1, true}),
             saved.end());
   hits->SetCurrentScore(600000);
-  EXPECT_EQ(shown, std::vector<std::string>{"Skin_NewYear_1"});
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Skin_NewYear_1"});
 }
 
 TEST(AchievementTextsTest, EachLanguageReadsItsOwnFieldAndArabianIsShownReversed) {

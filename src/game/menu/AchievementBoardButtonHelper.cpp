@@ -1,0 +1,38 @@
+#include "game/menu/AchievementBoardButtonHelper.h"
+
+#include "engine/core/Log.h"
+#include "game/menu/AchievementBoardLogic.h"
+#include "game/menu/AchievementsLogic.h"
+
+namespace game {
+namespace {
+
+AchievementBoardLogic* Board() {
+  AchievementsLogic* achievements = AchievementsLogic::Instance();
+  AchievementBoardLogic* board = achievements ? achievements->AchievementBoard() : nullptr;
+  if (!board) engine::Log::Warning("No achievement board to open or close");
+  return board;
+}
+
+}  // namespace
+
+void AchievementBoardButtonHelper::Open() {
+  if (AchievementBoardLogic* board = Board()) board->OpenBoard();
+}
+
+void AchievementBoardButtonHelper::Close() {
+  if (AchievementBoardLogic* board = Board()) board->CloseBoard();
+}
+
+bool AchievementBoardButtonHelper::InvokeOperation(std::string_view name) {
+  if (name == "Open") {
+    Open();
+  } else if (name == "Close") {
+    Close();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace game
