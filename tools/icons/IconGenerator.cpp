@@ -136,6 +136,24 @@ void Balls() {
   }
   gloss(golf);
   Save(golf, "ball_golf");
+
+  Canvas bomb(kIcon);
+  bomb.Styled(Circle(kC + vec2(0, 6), r - 6), Hex(0x2B2D38), kOutline);
+  bomb.Fill(RoundedBox(kC + vec2(0, -44), vec2(10, 8), 3.0f), Hex(0x6B7080));
+  bomb.Fill(Capsule(kC + vec2(0, -52), kC + vec2(10, -60), 2.5f), Hex(0xC9A66B));
+  bomb.Fill(Polygon(Star(kC + vec2(12, -60), 10.0f, 4.0f, 6, 0.0f)), Hex(0xFFC53D));
+  bomb.Fill(Capsule({46, 48}, {56, 41}, 6.0f), vec4(1, 1, 1, 0.35f), 2.0f);
+  Save(bomb, "ball_bomb");
+
+  Canvas cluster(kIcon);
+  cluster.Styled(ball, Hex(0x9B51E0), kOutline);
+  for (int i = 0; i < 6; ++i) {
+    const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 6.0f;
+    cluster.Fill(Circle(Polar(kC, 28.0f, a), 9.0f), Hex(0xD7B6F5));
+  }
+  cluster.Fill(Circle(kC, 10.0f), Hex(0xD7B6F5));
+  gloss(cluster);
+  Save(cluster, "ball_cluster");
 }
 
 // Body-diagram parts: white so that the level tints them from unhurt to hurt.
@@ -351,6 +369,7 @@ void Widgets() {
 }
 
 }  // namespace
+
 
 int main(int argc, char** argv) {
   if (argc != 2) {
