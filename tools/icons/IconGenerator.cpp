@@ -370,6 +370,87 @@ void Widgets() {
 
 }  // namespace
 
+// Achievement medals: a ribbon and a disc in the group's colour with the feat drawn on it in white.
+void Achievements() {
+  const float pi = std::numbers::pi_v<float>;
+  const vec2 d = kC + vec2(0, 8);  // the disc's centre, below the ribbon
+  auto medal = [&](const std::string& name, unsigned colour, const auto& emblem) {
+    Canvas c(kIcon);
+    c.Fill(Polygon({{40, 6}, {58, 6}, {70, 40}, {52, 40}}), Hex(0xD64545));
+    c.Fill(Polygon({{70, 6}, {88, 6}, {76, 40}, {58, 40}}), Hex(0x2F80ED));
+    c.Styled(Circle(d, 46), Hex(colour), kOutline);
+    c.Fill(Ring(Circle(d, 38), 3), vec4(1, 1, 1, 0.45f));
+    emblem(c);
+    Save(c, "achievement_" + name);
+  };
+  const unsigned progress = 0xE3A92B, stunts = 0xD9534F;
+  const Shape star = Polygon(Star(d, 26, 11, 5, -pi / 2));
+  medal("new_year", progress, [&](Canvas& c) {
+    for (int i = 0; i < 3; ++i) {
+      const float a = static_cast<float>(i) * pi / 3.0f;
+      c.Fill(Capsule(Polar(d, 26, a), Polar(d, 26, a + pi), 3.5f), kWhite);
+    }
+    c.Fill(Circle(d, 7), kWhite);
+  });
+  medal("half_million", progress, [&](Canvas& c) { c.Fill(star, kWhite); });
+  medal("rainmaker", progress, [&](Canvas& c) {
+    for (vec2 at : {d + vec2(-16, -6), d + vec2(0, 8), d + vec2(16, -6)}) {
+      c.Fill(Union(Circle(at, 8), Polygon({at + vec2(-7, -3), at + vec2(0, -18), at + vec2(7, -3)})), kWhite);
+    }
+  });
+  medal("triple", progress, [&](Canvas& c) {
+    for (vec2 at : {d + vec2(-20, 6), d + vec2(0, -10), d + vec2(20, 6)})
+      c.Fill(Polygon(Star(at, 13, 5.5f, 5, -pi / 2)), kWhite);
+  });
+  auto target = [&](Canvas& c) {
+    c.Fill(Ring(Circle(d, 26), 5), kWhite);
+    c.Fill(Ring(Circle(d, 14), 5), kWhite);
+    c.Fill(Circle(d, 5), kWhite);
+  };
+  medal("hits_100", progress, target);
+  medal("hits_1000", progress, [&](Canvas& c) {
+    target(c);
+    c.Fill(Polygon(Star(d + vec2(24, -24), 14, 6, 5, -pi / 2)), Hex(0xFFF2B3));
+  });
+  auto flag = [&](Canvas& c, vec2 at) {
+    c.Fill(Capsule(at + vec2(-10, 20), at + vec2(-10, -22), 3), kWhite);
+    c.Fill(Polygon({at + vec2(-8, -22), at + vec2(16, -14), at + vec2(-8, -4)}), kWhite);
+  };
+  medal("levels_3", progress, [&](Canvas& c) { flag(c, d + vec2(2, 0)); });
+  medal("levels_8", progress, [&](Canvas& c) {
+    flag(c, d + vec2(-8, 2));
+    flag(c, d + vec2(14, -2));
+  });
+  medal("headshot", stunts, [&](Canvas& c) {
+    c.Fill(Ring(Circle(d, 22), 4), kWhite);
+    c.Fill(Capsule(d + vec2(0, -32), d + vec2(0, -12), 3), kWhite);
+    c.Fill(Capsule(d + vec2(0, 12), d + vec2(0, 32), 3), kWhite);
+    c.Fill(Capsule(d + vec2(-32, 0), d + vec2(-12, 0), 3), kWhite);
+    c.Fill(Capsule(d + vec2(12, 0), d + vec2(32, 0), 3), kWhite);
+    c.Fill(Circle(d, 5), kWhite);
+  });
+  medal("knockdown", stunts, [&](Canvas& c) {  // a figure falling backwards
+    c.Fill(Circle(d + vec2(-18, -14), 8), kWhite);
+    c.Fill(Capsule(d + vec2(-8, -8), d + vec2(14, 8), 6), kWhite);
+    c.Fill(Capsule(d + vec2(14, 8), d + vec2(26, -6), 4), kWhite);
+    c.Fill(Capsule(d + vec2(14, 8), d + vec2(30, 14), 4), kWhite);
+    c.Fill(Capsule(d + vec2(-22, 26), d + vec2(22, 26), 2.5f), vec4(1, 1, 1, 0.8f));
+  });
+  medal("bounce", stunts, [&](Canvas& c) {
+    c.Fill(RoundedBox(d + vec2(0, 20), {26, 4}, 3), kWhite);
+    c.Fill(Polygon({d + vec2(0, -28), d + vec2(16, -8), d + vec2(-16, -8)}), kWhite);
+    c.Fill(Capsule(d + vec2(0, -8), d + vec2(0, 10), 5), kWhite);
+  });
+  medal("blast", stunts, [&](Canvas& c) {
+    c.Fill(Polygon(Star(d, 30, 14, 9, 0.2f)), Hex(0xFFE08A));
+    c.Fill(Polygon(Star(d, 17, 8, 9, 0.5f)), kWhite);
+  });
+  medal("black_hole", stunts, [&](Canvas& c) {
+    c.Fill(Ring(Circle(d, 26), 4), vec4(1, 1, 1, 0.7f));
+    c.Fill(Circle(d, 16), Hex(0x17121F));
+    c.Fill(Ring(Circle(d, 16), 3), kWhite);
+  });
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -393,5 +474,6 @@ int main(int argc, char** argv) {
   Symbols();
   Flags();
   Widgets();
+  Achievements();
   return gFailures == 0 ? 0 : 1;
 }
