@@ -370,6 +370,47 @@ void Widgets() {
 
 }  // namespace
 
+// Skin pictures: the figure standing, dressed in the skin's colours and pattern.
+void Skins() {
+  const Shape figure =
+      Union(Union(Circle({64, 24}, 14), RoundedBox({64, 62}, {17, 24}, 8)),
+            Union(Union(Capsule({44, 46}, {30, 78}, 7), Capsule({84, 46}, {98, 78}, 7)),
+                  Union(Capsule({55, 86}, {50, 116}, 8), Capsule({73, 86}, {78, 116}, 8))));
+  auto stripes = [](float period, float width, float slant) -> Shape {
+    return [=](vec2 p) {
+      const float v = p.y + slant * p.x;
+      return std::abs(v - period * std::round(v / period)) - width * 0.5f;
+    };
+  };
+  auto dots = [](float period, float radius) -> Shape {
+    return [=](vec2 p) { return glm::length(p - period * glm::round(p / period)) - radius; };
+  };
+  struct Look {
+    const char* name;
+    unsigned base;
+    unsigned pattern;
+    Shape marks;
+  };
+  const Shape none = [](vec2) { return 1e6f; };
+  const Look looks[] = {
+      {"skin_1", 0xF59A38, 0xFFC46B, Circle({64, 24}, 14)},
+      {"skin_2", 0x24407A, 0xF4F1EA, stripes(14, 6, 0)},
+      {"skin_3", 0x4CC9A6, 0xFFFFFF, dots(14, 3.5f)},
+      {"skin_4", 0x6B8E4E, 0x3E5A30, Union(Union(Circle({58, 60}, 9), Circle({74, 80}, 7)),
+                                           Union(Circle({40, 64}, 6), Circle({76, 108}, 6)))},
+      {"skin_5", 0xD9A53A, 0xFFE08A, stripes(30, 8, 0)},
+      {"skin_6", 0xF25C8A, 0xFFF0F5, stripes(16, 7, 1)},
+      {"skin_7", 0x14204A, 0x3CE0FF, Union(stripes(20, 2.5f, 0), [](vec2 p) { return std::abs(p.x - 64) - 1.2f; })},
+      {"skin_8", 0x9AA5B2, 0xF2F6FA, stripes(26, 9, -0.6f)},
+  };
+  for (const Look& look : looks) {
+    Canvas c(kIcon);
+    c.Styled(figure, Hex(look.base), kOutline);
+    c.Fill(Intersect(Offset(figure, {0, 0}), look.marks ? look.marks : none), Hex(look.pattern, 0.9f));
+    Save(c, look.name);
+  }
+}
+
 // Achievement medals: a ribbon and a disc in the group's colour with the feat drawn on it in white.
 void Achievements() {
   const float pi = std::numbers::pi_v<float>;
@@ -475,5 +516,6 @@ int main(int argc, char** argv) {
   Flags();
   Widgets();
   Achievements();
+  Skins();
   return gFailures == 0 ? 0 : 1;
 }
