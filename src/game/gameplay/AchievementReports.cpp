@@ -22,7 +22,8 @@ void Count(const std::string& achievementID, int points) {
 }
 
 void LevelPlayed(const std::string& levelID) {
-  if (levelID.empty() || levelID.find(',') != std::string::npos) return;
+  // Without the controller nothing counts, and the list is not written either.
+  if (!AchievementsLogic::Instance() || levelID.empty() || levelID.find(',') != std::string::npos) return;
   engine::PreferenceStore& store = engine::PreferenceStore::Shared();
   const std::string played = store.GetString(kPlayedLevelsKey);
   const std::string entry = levelID + ",";

@@ -25,7 +25,7 @@ inline constexpr const char* kPlayedLevelsKey = "PlayedLevels";
 void Count(const std::string& achievementID, int points = 1);
 
 /// A level with that objectID started: the first start of each counts towards the level
-/// achievements.
+/// achievements. An objectID holding "," is not recorded (it would split the list).
 void LevelPlayed(const std::string& levelID);
 
 }  // namespace game::achievement_reports
