@@ -1,5 +1,8 @@
 #include "game/gameplay/AchievementReports.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/platform/PreferenceStore.h"
 #include "game/menu/AchievementsLogic.h"
 
@@ -23,15 +26,23 @@ void Count(const std::string& achievementID, int points) {
 
 void LevelPlayed(const std::string& levelID) {
   // Without the controller nothing counts, and the list is not written either.
-  if (!AchievementsLogic::Instance() || levelID.empty() || levelID.find(',') != std::string::npos) return;
+  AchievementsLogic* achievements = AchievementsLogic::Instance();
+  if (!achievements || levelID.empty() || levelID.find(',') != std::string::npos) return;
   engine::PreferenceStore& store = engine::PreferenceStore::Shared();
-  const std::string played = store.GetString(kPlayedLevelsKey);
+  std::string played = store.GetString(kPlayedLevelsKey);
   const std::string entry = levelID + ",";
   // Matched as a whole entry, so "Level_1" is not found inside "Level_10,".
-  if (("," + played).find("," + entry) != std::string::npos) return;
-  store.SetString(kPlayedLevelsKey, played + entry);
-  Count(kLevels3);
-  Count(kLevels8);
+  if (("," + played).find("," + entry) == std::string::npos) {
+    played += entry;
+    store.SetString(kPlayedLevelsKey, played);
+  }
+  // The progress catches up with the list rather than adding one, so a save begun again (the list
+  // outlasts it) still counts the levels this device has played.
+  const auto distinct = static_cast<std::int32_t>(std::count(played.begin(), played.end(), ','));
+  for (const char* id : {kLevels3, kLevels8}) {
+    const std::int32_t points = achievements->GetCurrentProgressPoint(id);
+    if (points >= 0 && points < distinct) Count(id, distinct - points);
+  }
 }
 
 }  // namespace game::achievement_reports

@@ -271,6 +271,15 @@ TEST_F(AchievementReportsTest, ALevelPlayedAgainCountsOnce) {
   EXPECT_EQ(engine::PreferenceStore::Shared().GetString(achievement_reports::kPlayedLevelsKey), "Level_1,");
 }
 
+TEST_F(AchievementReportsTest, AProgressBegunAgainCatchesUpWithTheLevelsPlayedOnThisDevice) {
+  engine::PreferenceStore::Shared().SetString(achievement_reports::kPlayedLevelsKey, "Level_1,Level_4,");
+  PlayLevels({"Level_4"});
+  EXPECT_EQ(achievements->GetCurrentProgressPoint("Levels_3"), 2);
+  PlayLevels({"Level_7"});
+  EXPECT_TRUE(Opened("Levels_3"));
+  EXPECT_EQ(achievements->GetCurrentProgressPoint("Levels_8"), 3);
+}
+
 TEST_F(AchievementReportsTest, CountedPointsWaitForTheNextSaveOfProgress) {
   BallHits(BodyParts::Head, 3);
   EXPECT_EQ(achievements->GetCurrentProgressPoint("Hits_100"), 3);
