@@ -136,6 +136,24 @@ void Balls() {
   }
   gloss(golf);
   Save(golf, "ball_golf");
+
+  Canvas bomb(kIcon);
+  bomb.Styled(Circle(kC + vec2(0, 6), r - 6), Hex(0x2B2D38), kOutline);
+  bomb.Fill(RoundedBox(kC + vec2(0, -44), vec2(10, 8), 3.0f), Hex(0x6B7080));
+  bomb.Fill(Capsule(kC + vec2(0, -52), kC + vec2(10, -60), 2.5f), Hex(0xC9A66B));
+  bomb.Fill(Polygon(Star(kC + vec2(12, -60), 10.0f, 4.0f, 6, 0.0f)), Hex(0xFFC53D));
+  bomb.Fill(Capsule({46, 48}, {56, 41}, 6.0f), vec4(1, 1, 1, 0.35f), 2.0f);
+  Save(bomb, "ball_bomb");
+
+  Canvas cluster(kIcon);
+  cluster.Styled(ball, Hex(0x9B51E0), kOutline);
+  for (int i = 0; i < 6; ++i) {
+    const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 6.0f;
+    cluster.Fill(Circle(Polar(kC, 28.0f, a), 9.0f), Hex(0xD7B6F5));
+  }
+  cluster.Fill(Circle(kC, 10.0f), Hex(0xD7B6F5));
+  gloss(cluster);
+  Save(cluster, "ball_cluster");
 }
 
 // Body-diagram parts: white so that the level tints them from unhurt to hurt.
@@ -352,6 +370,129 @@ void Widgets() {
 
 }  // namespace
 
+// Skin pictures: the figure standing, dressed in the skin's colours and pattern.
+void Skins() {
+  const Shape figure =
+      Union(Union(Circle({64, 24}, 14), RoundedBox({64, 62}, {17, 24}, 8)),
+            Union(Union(Capsule({44, 46}, {30, 78}, 7), Capsule({84, 46}, {98, 78}, 7)),
+                  Union(Capsule({55, 86}, {50, 116}, 8), Capsule({73, 86}, {78, 116}, 8))));
+  auto stripes = [](float period, float width, float slant) -> Shape {
+    return [=](vec2 p) {
+      const float v = p.y + slant * p.x;
+      return std::abs(v - period * std::round(v / period)) - width * 0.5f;
+    };
+  };
+  auto dots = [](float period, float radius) -> Shape {
+    return [=](vec2 p) { return glm::length(p - period * glm::round(p / period)) - radius; };
+  };
+  struct Look {
+    const char* name;
+    unsigned base;
+    unsigned pattern;
+    Shape marks;
+  };
+  const Shape none = [](vec2) { return 1e6f; };
+  const Look looks[] = {
+      {"skin_1", 0xF59A38, 0xFFC46B, Circle({64, 24}, 14)},
+      {"skin_2", 0x24407A, 0xF4F1EA, stripes(14, 6, 0)},
+      {"skin_3", 0x4CC9A6, 0xFFFFFF, dots(14, 3.5f)},
+      {"skin_4", 0x6B8E4E, 0x3E5A30, Union(Union(Circle({58, 60}, 9), Circle({74, 80}, 7)),
+                                           Union(Circle({40, 64}, 6), Circle({76, 108}, 6)))},
+      {"skin_5", 0xD9A53A, 0xFFE08A, stripes(30, 8, 0)},
+      {"skin_6", 0xF25C8A, 0xFFF0F5, stripes(16, 7, 1)},
+      {"skin_7", 0x14204A, 0x3CE0FF, Union(stripes(20, 2.5f, 0), [](vec2 p) { return std::abs(p.x - 64) - 1.2f; })},
+      {"skin_8", 0x9AA5B2, 0xF2F6FA, stripes(26, 9, -0.6f)},
+  };
+  for (const Look& look : looks) {
+    Canvas c(kIcon);
+    c.Styled(figure, Hex(look.base), kOutline);
+    c.Fill(Intersect(Offset(figure, {0, 0}), look.marks ? look.marks : none), Hex(look.pattern, 0.9f));
+    Save(c, look.name);
+  }
+}
+
+// Achievement medals: a ribbon and a disc in the group's colour with the feat drawn on it in white.
+void Achievements() {
+  const float pi = std::numbers::pi_v<float>;
+  const vec2 d = kC + vec2(0, 8);  // the disc's centre, below the ribbon
+  auto medal = [&](const std::string& name, unsigned colour, const auto& emblem) {
+    Canvas c(kIcon);
+    c.Fill(Polygon({{40, 6}, {58, 6}, {70, 40}, {52, 40}}), Hex(0xD64545));
+    c.Fill(Polygon({{70, 6}, {88, 6}, {76, 40}, {58, 40}}), Hex(0x2F80ED));
+    c.Styled(Circle(d, 46), Hex(colour), kOutline);
+    c.Fill(Ring(Circle(d, 38), 3), vec4(1, 1, 1, 0.45f));
+    emblem(c);
+    Save(c, "achievement_" + name);
+  };
+  const unsigned progress = 0xE3A92B, stunts = 0xD9534F;
+  const Shape star = Polygon(Star(d, 26, 11, 5, -pi / 2));
+  medal("new_year", progress, [&](Canvas& c) {
+    for (int i = 0; i < 3; ++i) {
+      const float a = static_cast<float>(i) * pi / 3.0f;
+      c.Fill(Capsule(Polar(d, 26, a), Polar(d, 26, a + pi), 3.5f), kWhite);
+    }
+    c.Fill(Circle(d, 7), kWhite);
+  });
+  medal("half_million", progress, [&](Canvas& c) { c.Fill(star, kWhite); });
+  medal("rainmaker", progress, [&](Canvas& c) {
+    for (vec2 at : {d + vec2(-16, -6), d + vec2(0, 8), d + vec2(16, -6)}) {
+      c.Fill(Union(Circle(at, 8), Polygon({at + vec2(-7, -3), at + vec2(0, -18), at + vec2(7, -3)})), kWhite);
+    }
+  });
+  medal("triple", progress, [&](Canvas& c) {
+    for (vec2 at : {d + vec2(-20, 6), d + vec2(0, -10), d + vec2(20, 6)})
+      c.Fill(Polygon(Star(at, 13, 5.5f, 5, -pi / 2)), kWhite);
+  });
+  auto target = [&](Canvas& c) {
+    c.Fill(Ring(Circle(d, 26), 5), kWhite);
+    c.Fill(Ring(Circle(d, 14), 5), kWhite);
+    c.Fill(Circle(d, 5), kWhite);
+  };
+  medal("hits_100", progress, target);
+  medal("hits_1000", progress, [&](Canvas& c) {
+    target(c);
+    c.Fill(Polygon(Star(d + vec2(24, -24), 14, 6, 5, -pi / 2)), Hex(0xFFF2B3));
+  });
+  auto flag = [&](Canvas& c, vec2 at) {
+    c.Fill(Capsule(at + vec2(-10, 20), at + vec2(-10, -22), 3), kWhite);
+    c.Fill(Polygon({at + vec2(-8, -22), at + vec2(16, -14), at + vec2(-8, -4)}), kWhite);
+  };
+  medal("levels_3", progress, [&](Canvas& c) { flag(c, d + vec2(2, 0)); });
+  medal("levels_8", progress, [&](Canvas& c) {
+    flag(c, d + vec2(-8, 2));
+    flag(c, d + vec2(14, -2));
+  });
+  medal("headshot", stunts, [&](Canvas& c) {
+    c.Fill(Ring(Circle(d, 22), 4), kWhite);
+    c.Fill(Capsule(d + vec2(0, -32), d + vec2(0, -12), 3), kWhite);
+    c.Fill(Capsule(d + vec2(0, 12), d + vec2(0, 32), 3), kWhite);
+    c.Fill(Capsule(d + vec2(-32, 0), d + vec2(-12, 0), 3), kWhite);
+    c.Fill(Capsule(d + vec2(12, 0), d + vec2(32, 0), 3), kWhite);
+    c.Fill(Circle(d, 5), kWhite);
+  });
+  medal("knockdown", stunts, [&](Canvas& c) {  // a figure falling backwards
+    c.Fill(Circle(d + vec2(-18, -14), 8), kWhite);
+    c.Fill(Capsule(d + vec2(-8, -8), d + vec2(14, 8), 6), kWhite);
+    c.Fill(Capsule(d + vec2(14, 8), d + vec2(26, -6), 4), kWhite);
+    c.Fill(Capsule(d + vec2(14, 8), d + vec2(30, 14), 4), kWhite);
+    c.Fill(Capsule(d + vec2(-22, 26), d + vec2(22, 26), 2.5f), vec4(1, 1, 1, 0.8f));
+  });
+  medal("bounce", stunts, [&](Canvas& c) {
+    c.Fill(RoundedBox(d + vec2(0, 20), {26, 4}, 3), kWhite);
+    c.Fill(Polygon({d + vec2(0, -28), d + vec2(16, -8), d + vec2(-16, -8)}), kWhite);
+    c.Fill(Capsule(d + vec2(0, -8), d + vec2(0, 10), 5), kWhite);
+  });
+  medal("blast", stunts, [&](Canvas& c) {
+    c.Fill(Polygon(Star(d, 30, 14, 9, 0.2f)), Hex(0xFFE08A));
+    c.Fill(Polygon(Star(d, 17, 8, 9, 0.5f)), kWhite);
+  });
+  medal("black_hole", stunts, [&](Canvas& c) {
+    c.Fill(Ring(Circle(d, 26), 4), vec4(1, 1, 1, 0.7f));
+    c.Fill(Circle(d, 16), Hex(0x17121F));
+    c.Fill(Ring(Circle(d, 16), 3), kWhite);
+  });
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: icon_generator OUTPUT_DIR\n");
@@ -374,5 +515,7 @@ int main(int argc, char** argv) {
   Symbols();
   Flags();
   Widgets();
+  Achievements();
+  Skins();
   return gFailures == 0 ? 0 : 1;
 }

@@ -113,6 +113,14 @@ int main(int argc, char** argv) {
   ok &= Write(dir, "skin_6", 256, [&](glm::vec2 uv) {  // candy: pink and white diagonal stripes
     return fabric(glm::mix(Hex(0xF25C8A), Hex(0xFFF0F5), Band((uv.x + uv.y) * 6.0f, 0.5f, 0.02f)), uv);
   });
+  ok &= Write(dir, "skin_7", 256, [&](glm::vec2 uv) {  // neon: deep blue with glowing cyan circuit lines
+    const float lines = std::max(Band(uv.x * 6.0f, 0.06f, 0.01f), Band(uv.y * 10.0f + std::floor(uv.x * 6.0f) * 0.5f, 0.06f, 0.01f));
+    return fabric(glm::mix(Hex(0x14204A), Hex(0x3CE0FF), lines), uv);
+  });
+  ok &= Write(dir, "skin_8", 256, [&](glm::vec2 uv) {  // chrome: cool silver with bright reflections
+    const float sheen = 0.5f + 0.5f * std::sin((uv.y * 3.0f + 0.3f * Fbm(uv, 4)) * 6.2831853f);
+    return glm::mix(Hex(0x8E99A6), Hex(0xF2F6FA), sheen);
+  });
 
   // Grounds tile: one picture is a 2 × 2 block of soft squares; materials repeat it.
   auto checker = [](glm::vec2 uv, glm::vec3 a, glm::vec3 b) {
@@ -128,6 +136,28 @@ int main(int argc, char** argv) {
     return glm::mix(tile, Hex(0xA9B4C2), grout);
   });
 
+  ok &= Write(dir, "ground_planks", 256, [&](glm::vec2 uv) {  // warehouse floor boards
+    const float board = std::floor(uv.y * 4.0f);
+    const glm::vec3 wood = glm::mix(Hex(0xB88A5A), Hex(0xA47A4E), std::fmod(board, 2.0f)) *
+                           (0.9f + 0.15f * Noise(glm::vec2(uv.x * 0.25f, uv.y * 4.0f), 16));
+    return glm::mix(wood, Hex(0x6E4F32), Band(uv.y * 4.0f, 0.05f, 0.01f));
+  });
+  ok &= Write(dir, "ground_meadow", 256, [&](glm::vec2 uv) { return checker(uv, Hex(0xA8D86E), Hex(0x96C95E)); });
+  ok &= Write(dir, "ground_stone", 256, [&](glm::vec2 uv) {  // quarry: grey flags with dark joints
+    const glm::vec3 stone = checker(uv, Hex(0xB4B0AA), Hex(0xA29E98)) * (0.9f + 0.15f * Fbm(uv, 16));
+    const float joint = std::max(Band(uv.x * 2.0f, 0.04f, 0.01f), Band(uv.y * 2.0f, 0.04f, 0.01f));
+    return glm::mix(stone, Hex(0x5E5A55), joint);
+  });
+  ok &= Write(dir, "ground_space", 256, [&](glm::vec2 uv) {  // a dark deck with faint glowing seams
+    const glm::vec3 deck = checker(uv, Hex(0x2A2F4A), Hex(0x252A42));
+    const float seam = std::max(Band(uv.x * 2.0f, 0.02f, 0.005f), Band(uv.y * 2.0f, 0.02f, 0.005f));
+    return glm::mix(deck, Hex(0x7F8CFF), seam * 0.8f);
+  });
+  ok &= Write(dir, "ground_lava", 256, [&](glm::vec2 uv) {  // black rock split by glowing cracks
+    const float n = Fbm(uv, 4);
+    const float crack = 1.0f - glm::smoothstep(0.0f, 0.05f, std::abs(n - 0.5f));
+    return glm::mix(Hex(0x2B2424) * (0.85f + 0.3f * Fbm(uv, 16)), Hex(0xFF6A1F), crack);
+  });
   // Balls: a beach ball of six segments round u, and a bowling-style dark marble.
   ok &= Write(dir, "ball_beach", 256, [&](glm::vec2 uv) {
     const glm::vec3 colours[] = {Hex(0xFF5A5F), Hex(0xFFFFFF), Hex(0x3FA9F5), Hex(0xFFFFFF), Hex(0xFFD23F), Hex(0xFFFFFF)};

@@ -4,6 +4,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "game/gameplay/AchievementReports.h"
 #include "game/gameplay/BodyPartsLogic.h"
 #include "game/gameplay/FieldSweep.h"
 
@@ -40,6 +41,7 @@ void BlackHoleLogic::Apply(BodyPartsLogic& part) {
   part.PushThisBodyPartAdd(_push ? at - centre : centre - at, power * factor);
   if (!_push && d < radius * kCoreFraction) {
     _push = true;
+    achievement_reports::Count(achievement_reports::kBlackHole);
   } else if (_push && d > radius * kReleaseFraction) {
     _push = false;
   }

@@ -11,6 +11,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/AchievementReports.h"
 #include "game/gameplay/BodyHitSystem.h"
 #include "game/gameplay/GameMath.h"
 #include "game/gameplay/PlayerLogic.h"
@@ -61,6 +62,11 @@ void BodyPartsLogic::OnCollisionEnter(const engine::Collision& collision) {
 
   HitEffect(collision, percent);
   if (BodyHitSystem* hits = BodyHitSystem::Instance()) hits->HitBodyPart(currentBodyPart, score, percent);
+  if (other->CompareTag("Ball")) {
+    achievement_reports::Count(achievement_reports::kHits100);
+    achievement_reports::Count(achievement_reports::kHits1000);
+    if (currentBodyPart == BodyParts::Head) achievement_reports::Count(achievement_reports::kHeadshots);
+  }
 
   const double now = engine::Engine::Get().time().time();
   if (auto* trampoline = other->GetComponent<Trampoline>(); trampoline && _nextTimeTrapmpolineJump < now &&
@@ -68,6 +74,7 @@ void BodyPartsLogic::OnCollisionEnter(const engine::Collision& collision) {
     const float k = std::clamp(glm::length(UnitOrZero(collision.relativeVelocity)), 0.15f, 1.0f);
     PushThisBodyPart(collision.contacts.front().normal, trampoline->PowerBounce() * k);
     _nextTimeTrapmpolineJump = now + kTrampolineCooldown;
+    achievement_reports::Count(achievement_reports::kBounces);
   }
 }
 

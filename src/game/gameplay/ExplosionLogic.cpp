@@ -4,6 +4,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "game/gameplay/AchievementReports.h"
 #include "game/gameplay/BodyPartsLogic.h"
 #include "game/gameplay/FieldSweep.h"
 
@@ -26,12 +27,15 @@ bool ExplosionLogic::InvokeOperation(std::string_view name) {
 
 void ExplosionLogic::Explosion() {
   const glm::vec3 centre = transform().position();
+  bool caught = false;
   for (const engine::Ref<BodyPartsLogic>& part : SweepBodyParts(centre, radiusExplosion)) {
     if (!part) continue;
+    caught = true;
     const glm::vec3 at = part->transform().position();
     const float factor = curvePower.Evaluate(glm::distance(centre, at) / radiusExplosion);
     part->PushThisBodyPart(at - centre, powerExplosion * factor);
   }
+  if (caught) achievement_reports::Count(achievement_reports::kBlasts);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "game/GameSpeed.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/AchievementReports.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void LevelBuilder::Awake() {
   // Placed at the builder's origin before it awakes, keeping the template's rotation and scale.
   const engine::Transform& root = level->prefabLevel->root().transform();
   engine::Instantiate(*level->prefabLevel, transform().position(), transform().rotation() * root.localRotation(), &transform());
+  achievement_reports::LevelPlayed(level->objectID);
 }
 
 void LevelBuilder::Start() { RestoreFullSpeed(); }

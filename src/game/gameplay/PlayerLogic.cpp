@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/BodyHitSystem.h"
+#include "game/gameplay/AchievementReports.h"
 #include "game/gameplay/BodyPartsLogic.h"
 #include "game/gameplay/FollowerCamera.h"
 #include "game/gameplay/PlayerSpawnManager.h"
@@ -66,6 +67,7 @@ void PlayerLogic::PlayerIsKinematic(bool onOff) {
   if (!onOff) {
     if (_animator) _animator->SetEnabled(false);
     _isHit = true;
+    achievement_reports::Count(achievement_reports::kKnockdowns);
     StartRoutine(WaitStopMoving());
   }
   for (const auto& part : _bodyPartsLogics) {

@@ -362,7 +362,7 @@ TEST_F(DataManagerTest, TheShippedCatalogueLoadsThroughTheAssetCache) {
   ASSERT_NE(data, nullptr);
   ASSERT_EQ(data->LevelsSO().size(), 2u);
   EXPECT_EQ(data->LevelsSO()[1]->objectID, "Level_2");
-  EXPECT_EQ(data->LevelsSO()[1]->costToOpen, 5000);
+  EXPECT_EQ(data->LevelsSO()[1]->costToOpen, 22000);
   EXPECT_EQ(data->LevelsSO()[1]->multiply, 1.25f);
   // One record, shared by everything that names it.
   EXPECT_EQ(data->DefaultLevelSO(), data->LevelsSO()[0]);

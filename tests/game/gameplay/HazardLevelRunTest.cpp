@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "LevelRunLog.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,7 +34,7 @@ class HazardLevelRunTest : public ::testing::Test {
   nlohmann::json PlayUntouched(int level, double seconds) {
     std::ifstream in(std::string(TUMBLE_SOURCE_ASSET_DIR) + "/templates/managers.json");
     nlohmann::json managers = nlohmann::json::parse(in);
-    ReplaceDefaultLevel(managers, "records/levels/level_" + std::to_string(level));
+    game::testing::ReplaceKey(managers, "defaultLevel", "records/levels/level_" + std::to_string(level));
     std::ofstream(Path("assets/templates/managers.json")) << managers.dump(2);
     std::ofstream(Path("script.txt")) << "at " << seconds << " quit\n";
     const std::string cmd = "TUMBLE_ASSET_DIRS=" + Path("assets") + ":" + TUMBLE_GENERATED_ASSET_DIR + ":" +
@@ -45,36 +47,13 @@ class HazardLevelRunTest : public ::testing::Test {
     return nlohmann::json::parse(state, nullptr, false);
   }
 
-  static void ReplaceDefaultLevel(nlohmann::json& node, const std::string& level) {
-    if (node.is_object()) {
-      for (auto& [key, value] : node.items()) {
-        if (key == "defaultLevel") {
-          value = level;
-        } else {
-          ReplaceDefaultLevel(value, level);
-        }
-      }
-    } else if (node.is_array()) {
-      for (auto& item : node) ReplaceDefaultLevel(item, level);
-    }
-  }
-
   std::string Log() const {
     std::ifstream in(Path("log.txt"));
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
   }
-  /// A warning or error about a template, or a level that could not be placed.
-  bool LogMentionsProblems() const {
-    std::istringstream lines(Log());
-    for (std::string line; std::getline(lines, line);) {
-      const bool problem = line.rfind("[warning]", 0) == 0 || line.rfind("[error]", 0) == 0;
-      if (problem && (line.find("templates/") != std::string::npos || line.find("LevelBuilder") != std::string::npos))
-        return true;
-    }
-    return false;
-  }
+  bool LogMentionsProblems() const { return game::testing::LogMentionsLevelProblems(Log()); }
   fs::path dir;
 };
 

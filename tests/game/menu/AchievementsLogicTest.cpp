@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "game/data/JsonSaves.h"
 #include "game/data/PreferenceKeys.h"
 #include "game/menu/MenuSetup.h"
@@ -339,10 +341,14 @@ TEST_F(AchievementsTest, NamesFollowTheChosenInterfaceLanguage) {
 }
 
 TEST_F(AchievementsTest, TheShippedGroupsLoadAndDefineEveryIdentifierTheGameReports) {
-  engine.assets().SetRoots({TUMBLE_SOURCE_ASSET_DIR});
+  // The records name their pictures, which the build draws.
+  engine.assets().SetRoots({TUMBLE_SOURCE_ASSET_DIR, TUMBLE_GENERATED_ASSET_DIR});
+  engine::RegisterRenderAssetLoaders(engine.assets());
+  engine::RegisterUiAssets(engine.assets());
   RegisterMenuComponents(engine.components(), engine.assets());
   std::vector<std::string> ids;
-  for (const char* name : {"records/achievements/progress", "records/achievements/collection"}) {
+  for (const char* name : {"records/achievements/progress", "records/achievements/stunts",
+                           "records/achievements/collection"}) {
     auto group = engine.assets().Load<AchievementGroupSO>(name);
     ASSERT_TRUE(group.ok()) << group.error();
     for (const AchievementSO& a : group.value()->achievements) {
