@@ -8,7 +8,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "game/GameSpeed.h"
@@ -172,6 +177,11 @@ void MainMenuLogic::DeleteObjects(std::vector<engine::Ref<MainMenuObjectHelper>>
   tiles.clear();
 }
 
+void MainMenuLogic::ReportMissingPicture(const std::string& objectID) {
+  if (!_missingPictures.insert(objectID).second) return;
+  engine::Log::Warning("Menu object " + objectID + " has no picture; its tile shows a plain card");
+}
+
 void MainMenuLogic::OpenObject(const std::string& objectID) {
   if (DataManager* data = DataManager::Instance()) data->AddOpenedObject(objectID, false);
   _needSaveOpenedObjects = true;
@@ -307,6 +317,16 @@ void AddMenuStateKeys(engine::Engine& engine) {
                           {"levels", TilesJson(menu->LevelObjects())},
                           {"skins", TilesJson(menu->SkinObjects())},
                           {"balls", TilesJson(menu->BallObjects())}};
+  });
+  // What the figure of the active scene wears: the texture on the first shared material of its
+  // parts (the skin's), null when there is no figure.
+  engine.AddStateKey("figureTexture", [&engine] {
+    const engine::GameObject* figure = engine.scenes().active().Find("Figure");
+    if (!figure) return nlohmann::json(nullptr);
+    for (const engine::MeshRenderer* renderer : figure->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+      if (renderer->material && renderer->material->texture) return nlohmann::json(renderer->material->texture->name());
+    }
+    return nlohmann::json(nullptr);
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ class MainMenuLogic : public engine::Behaviour {
   const std::vector<engine::Ref<MainMenuObjectHelper>>& SkinObjects() const { return _skinObjects; }
   const std::vector<engine::Ref<MainMenuObjectHelper>>& BallObjects() const { return _ballObjects; }
   int BuildCount() const { return _buildCount; }
+  /// One warning per object for the life of this menu: its tile shows a plain card.
+  void ReportMissingPicture(const std::string& objectID);
 
   bool InvokeOperation(std::string_view name) override;
   void Awake() override;
@@ -114,6 +117,7 @@ class MainMenuLogic : public engine::Behaviour {
   bool _built = false;
   int _buildCount = 0;
   MenuTab _tab = MenuTab::Levels;
+  std::set<std::string> _missingPictures;
   glm::vec3 _cameraStart{0.0f};
   glm::quat _cameraStartRotation{1.0f, 0.0f, 0.0f, 0.0f};
   std::vector<engine::Ref<MainMenuObjectHelper>> _levelObjects;
@@ -123,8 +127,9 @@ class MainMenuLogic : public engine::Behaviour {
   static inline bool _firstLoad = true;
 };
 
-/// The state-file key "menu": the shown tab and every tile's objectID, open and selected flags
-/// and its cost text, or null while no menu exists.
+/// The state-file keys "menu" (the shown tab, the number of builds and every tile's objectID, open
+/// and selected flags, cost text and object path; null while no menu exists) and "figureTexture"
+/// (the texture the figure of the active scene wears).
 void AddMenuStateKeys(engine::Engine& engine);
 
 }  // namespace game

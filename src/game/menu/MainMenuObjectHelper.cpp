@@ -1,7 +1,5 @@
 #include "game/menu/MainMenuObjectHelper.h"
 
-#include <set>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/menu/AchievementsLogic.h"
@@ -9,13 +7,6 @@
 
 namespace game {
 namespace {
-
-// A tile without its picture keeps its plain card colour; said once per object, not per build.
-void ReportMissingPicture(const std::string& objectID) {
-  static std::set<std::string> reported;
-  if (!reported.insert(objectID).second) return;
-  engine::Log::Warning("Menu object " + objectID + " has no picture; its tile shows a plain card");
-}
 
 constexpr glm::vec4 kPlaceholderColor{0.80f, 0.84f, 0.90f, 1.0f};
 
@@ -61,7 +52,12 @@ void MainMenuObjectHelper::Fill(const std::string& objectID, std::int32_t costTo
     imageObject->sprite = sprite;
     if (!sprite) {
       imageObject->color = kPlaceholderColor;
-      ReportMissingPicture(objectID);
+      // Said once per menu, not at every rebuild.
+      if (_mainMenuLogic) {
+        _mainMenuLogic->ReportMissingPicture(objectID);
+      } else {
+        engine::Log::Warning("Menu object " + objectID + " has no picture; its tile shows a plain card");
+      }
     }
   }
   if (textCost) {
