@@ -17,6 +17,7 @@
 #include "game/GameSetup.h"
 #include "game/data/JsonSaves.h"
 #include "game/data/PreferenceKeys.h"
+#include "game/flow/SceneTransition.h"
 #include "game/menu/AchievementsLogic.h"
 #include "game/menu/MainMenuObjectHelper.h"
 #include "game/menu/SetCurrentSkinImage.h"
@@ -51,11 +52,13 @@ class MainMenuTest : public testing::GameplayTest {
     ui->SetScreenSize({1920, 1080});
     engine.input().SetMouseActsAsTouch(false);
     MainMenuLogic::ResetClassState();
+    SceneTransition::ResetClassState();
     material = std::make_shared<engine::Material>();
   }
   ~MainMenuTest() override {
     DataManager::DataLoaded.Clear();
     engine.scenes().ResetActive("Empty");
+    SceneTransition::ResetClassState();
   }
 
   template <class Record>
@@ -417,6 +420,22 @@ TEST_F(MainMenuTest, ClickingAnOpenSkinTileDressesTheFigureAndMovesTheMarkALocke
   EXPECT_EQ(Stored(preference_keys::kSkinID), "Skin_2") << "a locked tile cannot be chosen";
   EXPECT_TRUE(Find(*menu, "Skin_2")->Selected());
   EXPECT_FALSE(Find(*menu, "Skin_Gift")->Selected());
+}
+
+TEST_F(MainMenuTest, PlayStoresTheLevelOnlyWhenTheSwitchIsTaken) {
+  auto transition = engine.assets().Load<engine::Template>("templates/scene_transition");
+  ASSERT_TRUE(transition.ok()) << transition.error();
+  engine::Instantiate(*transition.value());
+  SaveBeforeStart(1000);
+  Data();
+  MainMenuLogic* menu = Menu();
+  LogCapture log;
+  menu->ClickPlay("Level_2");
+  EXPECT_TRUE(SceneTransition::SceneIsSwitching());
+  EXPECT_EQ(Stored(preference_keys::kLevelID), "Level_2");
+  menu->ClickPlay("Level_3");  // a second tap while the screen covers the menu
+  EXPECT_EQ(Stored(preference_keys::kLevelID), "Level_2") << "the level that loads is the one stored";
+  EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u) << "the ignored switch says so";
 }
 
 TEST_F(MainMenuTest, ATileWithoutAPictureShowsAPlainCardAndIsReportedOnce) {
