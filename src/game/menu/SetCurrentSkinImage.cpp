@@ -15,6 +15,7 @@ std::vector<engine::Ref<SetCurrentSkinImage>> g_images;
 
 void SetCurrentSkinImage::Awake() {
   _image = gameObject().GetComponent<engine::Image>();
+  if (_image) _ownSprite = _image->sprite;
   g_images.emplace_back(this);
 }
 
@@ -29,7 +30,8 @@ void SetCurrentSkinImage::OnEnable() { Refresh(); }
 void SetCurrentSkinImage::Refresh() {
   const DataManager* data = DataManager::Instance();
   if (!_image || !data) return;
-  if (const engine::Asset<SkinSO> skin = data->CurrentSkinSO()) _image->sprite = skin->sprite;
+  const engine::Asset<SkinSO> skin = data->CurrentSkinSO();
+  _image->sprite = skin && skin->sprite ? skin->sprite : _ownSprite;
 }
 
 void SetCurrentSkinImage::RefreshAll() {

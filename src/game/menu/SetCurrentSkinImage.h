@@ -7,7 +7,8 @@
 namespace game {
 
 /// An image anywhere in the interface that shows the chosen skin's picture, refreshed each time
-/// it is enabled and whenever the menu chooses a skin.
+/// it is enabled and whenever the menu chooses a skin. A skin without a picture leaves the image's
+/// own picture in place.
 class SetCurrentSkinImage : public engine::Behaviour {
   TUMBLE_COMPONENT(SetCurrentSkinImage)
 
@@ -21,6 +22,7 @@ class SetCurrentSkinImage : public engine::Behaviour {
  private:
   void Refresh();
   engine::Ref<engine::Image> _image;
+  engine::Asset<engine::Sprite> _ownSprite;
 };
 
 }  // namespace game

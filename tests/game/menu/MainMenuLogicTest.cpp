@@ -422,6 +422,22 @@ TEST_F(MainMenuTest, ClickingAnOpenSkinTileDressesTheFigureAndMovesTheMarkALocke
   EXPECT_FALSE(Find(*menu, "Skin_Gift")->Selected());
 }
 
+TEST_F(MainMenuTest, TheCurrentSkinImageKeepsItsOwnPictureForASkinWithoutOne) {
+  DataManager* data = Data();
+  data->skinsSO[0]->sprite = {};
+  engine::GameObject* object = scene().CreateObjectInactive("CurrentSkin");
+  object->AddComponent<engine::RectTransform>();
+  auto* image = object->AddComponent<engine::Image>();
+  image->sprite = Sprite("ui/icons/tab_skins");
+  object->AddComponent<SetCurrentSkinImage>();
+  object->SetActive(true);
+  EXPECT_EQ(image->sprite.name, "ui/icons/tab_skins");
+  engine::PreferenceStore::Shared().SetString(preference_keys::kSkinID, "Skin_2");
+  object->SetActive(false);
+  object->SetActive(true);
+  EXPECT_EQ(image->sprite, data->skinsSO[1]->sprite) << "refreshed when enabled";
+}
+
 TEST_F(MainMenuTest, PlayStoresTheLevelOnlyWhenTheSwitchIsTaken) {
   auto transition = engine.assets().Load<engine::Template>("templates/scene_transition");
   ASSERT_TRUE(transition.ok()) << transition.error();
