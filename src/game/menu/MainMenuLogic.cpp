@@ -16,6 +16,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameSpeed.h"
 #include "game/data/DataManager.h"
 #include "game/data/PreferenceKeys.h"
@@ -72,6 +73,7 @@ void MainMenuLogic::Awake() {
     _cameraStart = menuCamera->transform().localPosition();
     _cameraStartRotation = menuCamera->transform().localRotation();
   }
+  FitToScreen();
   for (const auto* button : {&levelsButton, &skinsButton, &ballsButton}) {
     if (*button) (*button)->interactable = false;
   }
@@ -271,10 +273,10 @@ void MainMenuLogic::LateUpdate() {
 
 void MainMenuLogic::FitToScreen() {
   if (!menuPanel) return;
-  const engine::Canvas* canvas = menuPanel->gameObject().GetComponentInParent<engine::Canvas>();
-  const auto* root = canvas ? canvas->gameObject().GetComponent<engine::RectTransform>() : nullptr;
-  if (!root || !root->laidOut()) return;
-  const bool tall = root->rect().size().y > root->rect().size().x;
+  // The screen, not the laid-out canvas: the very first frame drawn must already fit.
+  const auto* ui = engine::Engine::Get().GetSubsystem<engine::UiSystem>();
+  if (!ui || ui->screenSize().x <= 0 || ui->screenSize().y <= 0) return;
+  const bool tall = ui->screenSize().y > ui->screenSize().x;
   // Tall screens put the lists under the figure, wide ones beside it; both keep the top bar and
   // the Play button below free. Margins in canvas units: left, right, top, bottom.
   const glm::vec4 margins = tall ? glm::vec4(30.0f, 30.0f, 0.0f, 220.0f) : glm::vec4(0.0f, 40.0f, 190.0f, 210.0f);

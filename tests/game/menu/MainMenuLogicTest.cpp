@@ -1,6 +1,7 @@
 #include "game/menu/MainMenuLogic.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -136,7 +137,8 @@ class MainMenuTest : public testing::GameplayTest {
     return tile.ok() ? tile.value() : engine::Asset<engine::Template>{};
   }
 
-  MainMenuLogic* Menu() {
+  /// `configure` sets anything more before the menu awakes.
+  MainMenuLogic* Menu(const std::function<void(MainMenuLogic&)>& configure = {}) {
     engine::GameObject* menu = scene().CreateObjectInactive("Menu");
     menu->AddComponent<engine::RectTransform>();
     menu->AddComponent<engine::Canvas>();
@@ -154,6 +156,7 @@ class MainMenuTest : public testing::GameplayTest {
     logic->prefabButtonLevel = Tile("templates/menu/tile_level");
     logic->prefabButtonSkin = Tile("templates/menu/tile");
     logic->prefabButtonBall = Tile("templates/menu/tile");
+    if (configure) configure(*logic);
     menu->SetActive(true);
     return logic;
   }
@@ -436,6 +439,32 @@ TEST_F(MainMenuTest, TheCurrentSkinImageKeepsItsOwnPictureForASkinWithoutOne) {
   object->SetActive(false);
   object->SetActive(true);
   EXPECT_EQ(image->sprite, data->skinsSO[1]->sprite) << "refreshed when enabled";
+}
+
+TEST_F(MainMenuTest, ATallScreenPutsTheListsUnderTheFigureAndTurnsTheCameraAWideOneBesideIt) {
+  Data();
+  engine::GameObject* camera = scene().CreateObject("Camera");
+  camera->transform().SetLocalPosition({0, 1, 0});
+  const MainMenuLogic* menu = Menu([&](MainMenuLogic& m) {
+    m.menuPanel = scene().CreateObject("Panel", &m.gameObject().transform())->AddComponent<engine::RectTransform>();
+    m.menuCamera = camera;
+    m.portraitCameraOffset = {1, 0, -2};
+    m.portraitCameraTurn = {-10, 0, 0};
+  });
+
+  ui->SetScreenSize({720, 1280});
+  Step();
+  EXPECT_EQ(menu->menuPanel->anchorMin, glm::vec2(0, 0));
+  EXPECT_LT(menu->menuPanel->anchorMax.y, 0.7f) << "the top of the screen shows the figure";
+  EXPECT_EQ(camera->transform().localPosition(), glm::vec3(1, 1, -2));
+  EXPECT_NEAR(camera->transform().localEulerAngles().x, 350.0f, 0.01f) << "pitched 10 degrees";
+
+  ui->SetScreenSize({1280, 720});
+  Step();
+  EXPECT_GT(menu->menuPanel->anchorMin.x, 0.3f) << "the left of the screen shows the figure";
+  EXPECT_EQ(menu->menuPanel->anchorMax, glm::vec2(1, 1));
+  EXPECT_EQ(camera->transform().localPosition(), glm::vec3(0, 1, 0));
+  EXPECT_NEAR(camera->transform().localEulerAngles().x, 0.0f, 0.01f);
 }
 
 TEST_F(MainMenuTest, PlayStoresTheLevelOnlyWhenTheSwitchIsTaken) {
