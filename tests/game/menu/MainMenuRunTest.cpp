@@ -112,8 +112,11 @@ TEST_F(MainMenuRunTest, AFirstStartShowsTheScoreZeroTheLevelsAndOpensExactlyTheF
   const std::set<std::string> opened = AsSet(s["openedMenuObjects"]);
   for (const auto& kind : kKinds) {
     for (const Record& r : Catalogue(kind[0])) {
-      if (r.cost == 0) EXPECT_TRUE(opened.contains(r.id)) << r.id << " is free";
-      if (r.cost > 0) EXPECT_FALSE(opened.contains(r.id)) << r.id << " costs " << r.cost;
+      if (r.cost == 0) {
+        EXPECT_TRUE(opened.contains(r.id)) << r.id << " is free";
+      } else if (r.cost > 0) {
+        EXPECT_FALSE(opened.contains(r.id)) << r.id << " costs " << r.cost;
+      }
     }
   }
   ExpectTiles(s);
