@@ -123,6 +123,16 @@ TEST_F(MainMenuRunTest, AFirstStartShowsTheScoreZeroTheLevelsAndOpensExactlyTheF
   EXPECT_EQ(s["menu"]["levels"][0]["open"], true) << "the first level is open";
 }
 
+TEST_F(MainMenuRunTest, TheMenuAfterALevelIsBuiltThoughNoSaveFollowsIt) {
+  // The data loaded in the level and the score was banked there: nothing tells the new menu.
+  const auto s = Play("at 1 press HUD/TopBar/Menu\nat 4 quit\n");
+  EXPECT_EQ(s["scene"], "MainMenu");
+  EXPECT_EQ(s["sceneSwitching"], false);
+  EXPECT_EQ(s["menu"]["builds"], 1);
+  EXPECT_EQ(s["menu"]["tab"], "levels");
+  ExpectTiles(s);
+}
+
 TEST_F(MainMenuRunTest, AStartWithAScoreOpensWhatItReachesOnceAndLaterStartsListThemOpen) {
   // A score exactly at the middle one of the costs: some objects reach it, some do not.
   std::vector<int> costs;
