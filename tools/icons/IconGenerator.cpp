@@ -224,6 +224,26 @@ void Marks() {
   Save(star, "star");
 }
 
+// The menu's three tabs: a flag for the levels, a shirt for the figure's skins, a ball.
+void Tabs() {
+  Canvas levels(kIcon);
+  levels.Styled(Capsule({38, 20}, {38, 110}, 6), Hex(0xC9CED8), kOutline);
+  levels.Styled(Polygon({{44, 20}, {108, 40}, {44, 62}}), Hex(0xE8453C), kOutline);
+  Save(levels, "tab_levels");
+
+  Canvas skins(kIcon);
+  skins.Styled(Polygon({{44, 20}, {84, 20}, {114, 44}, {98, 64}, {88, 56}, {88, 108}, {40, 108}, {40, 56}, {30, 64}, {14, 44}}),
+               Hex(0x3C8CE0), kOutline);
+  skins.Fill(Subtract(Circle({64, 18}, 14), RoundedBox({64, 8}, {20, 8}, 0)), Hex(0x1F5FA8));
+  Save(skins, "tab_skins");
+
+  Canvas balls(kIcon);
+  balls.Styled(Circle(kC, 48), Hex(0xF28C28), kOutline);
+  balls.Fill(Intersect(Circle(kC, 48), Union(Ring(Circle({10, 64}, 44), 5), Ring(Circle({118, 64}, 44), 5))), Hex(0x7A3A0E));
+  balls.Fill(Intersect(Circle(kC, 48), RoundedBox(kC, {48, 2.5f}, 0)), Hex(0x7A3A0E));
+  Save(balls, "tab_balls");
+}
+
 void Gear() {
   Shape teeth = Circle(kC, 40);
   for (int i = 0; i < 8; ++i) {
@@ -510,6 +530,7 @@ int main(int argc, char** argv) {
   BodyParts();
   Locks();
   Marks();
+  Tabs();
   Gear();
   Hourglass();
   Symbols();

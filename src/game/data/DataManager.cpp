@@ -84,6 +84,8 @@ void DataManager::DataLoad() {
   _isMobile = !g_mouseInput;
   _currentLanguage = SystemLanguageAndroid();
   _canSave = true;
+  // A game started straight in a level never passes the menu, which otherwise dresses the figure.
+  if (const engine::Asset<SkinSO> skin = CurrentSkinSO()) skin->PutOnMaterial();
   RaiseDataLoaded();
 }
 

@@ -29,6 +29,12 @@ struct SkinSO {
   engine::Asset<engine::Material> materialSkin;
   engine::Asset<engine::Texture> textureSkin;
 
+  /// Puts the skin's texture on its material: every renderer naming that material (the figure's
+  /// parts) shows the skin from then on, in every scene.
+  void PutOnMaterial() const {
+    if (materialSkin && textureSkin) materialSkin->texture = textureSkin.ptr;
+  }
+
   void Reflect(engine::Fields& f) {
     f("objectID", objectID)("costToOpen", costToOpen)("multiply", multiply)(
         "hideBeforeOpen", hideBeforeOpen)("sprite", sprite)("materialSkin", materialSkin)(

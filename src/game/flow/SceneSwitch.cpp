@@ -7,12 +7,10 @@
 
 namespace game {
 
-void SwitchScene(const std::string& nameScene) {
-  if (SceneTransition::Instance()) {
-    SceneTransition::SwitchScene(nameScene);
-    return;
-  }
+bool SwitchScene(const std::string& nameScene) {
+  if (SceneTransition::Instance()) return SceneTransition::SwitchScene(nameScene);
   LoadSceneDirectly(nameScene);
+  return true;
 }
 
 void LoadSceneDirectly(const std::string& nameScene) {

@@ -12,10 +12,13 @@
 #include "game/menu/AchievementGroupSO.h"
 #include "game/menu/AchievementsLogic.h"
 #include "game/menu/AchievementsShowOpenLogic.h"
+#include "game/menu/MainMenuLogic.h"
+#include "game/menu/MainMenuObjectHelper.h"
+#include "game/menu/SetCurrentSkinImage.h"
 
 namespace game {
 
-void AddMenuStateKeys(engine::Engine& engine) {
+void AddAchievementStateKeys(engine::Engine& engine) {
   engine.AddStateKey("achievementPopup", [] {
     const AchievementsLogic* achievements = AchievementsLogic::Instance();
     const AchievementsShowOpenLogic* popup = achievements ? achievements->achievementsShow.get() : nullptr;
@@ -50,9 +53,13 @@ void RegisterMenuComponents(engine::ComponentRegistry& registry, engine::Assets&
   registry.Register<AchievementBoardHelper>();
   registry.Register<AchievementBoardButtonHelper>();
   registry.Register<AchievementsShowOpenLogic>();
+  registry.Register<MainMenuLogic>();
+  registry.Register<MainMenuObjectHelper>();
+  registry.Register<SetCurrentSkinImage>();
   RegisterRecordLoader<AchievementGroupSO>(assets, AchievementGroupSO::kTypeName);
   engine::Engine* running = engine::Engine::TryGet();
   if (!running || &running->components() != &registry) return;
+  AddAchievementStateKeys(*running);
   AddMenuStateKeys(*running);
 }
 

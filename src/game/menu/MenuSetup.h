@@ -9,10 +9,12 @@ class Engine;
 namespace game {
 
 /// Registers the menu layer's component types (the achievements controller, its board with the
-/// board's helpers and buttons, and the unlock pop-up) and the loader of the achievement group
-/// records (AchievementGroupSO) with `assets`; on the running engine also the state-file keys
-/// "achievementPopup" and "achievementBoard".
+/// board's helpers and buttons, the unlock pop-up, the main menu, its tiles and
+/// SetCurrentSkinImage) and the loader of the achievement group records (AchievementGroupSO) with
+/// `assets`; on the running engine also the state-file keys "achievementPopup",
+/// "achievementBoard" and "menu".
 void RegisterMenuComponents(engine::ComponentRegistry& registry, engine::Assets& assets);
-void AddMenuStateKeys(engine::Engine& engine);
+/// The state-file keys of the achievement board and pop-up.
+void AddAchievementStateKeys(engine::Engine& engine);
 
 }  // namespace game

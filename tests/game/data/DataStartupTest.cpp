@@ -35,11 +35,12 @@ class DataStartupTest : public ::testing::Test {
   std::filesystem::path data() const { return _folder / "D"; }
   std::filesystem::path config() const { return _folder / "C"; }
 
-  /// Runs ten headless frames; returns the state file and fills the log.
+  /// Runs ten headless frames in the level, where nothing opens menu objects on its own (the menu
+  /// opens what the score reaches); returns the state file and fills the log.
   nlohmann::json Run() {
     const std::string state = (_folder / "s.json").string();
     const std::string log = (_folder / "log.txt").string();
-    std::vector<std::string> args{TUMBLE_EXE, "--headless", "--frames", "10", "--data-dir",
+    std::vector<std::string> args{TUMBLE_EXE, "--headless", "--frames", "10", "--scene", "GameScene", "--data-dir",
                                   data().string(), "--config-dir", config().string(), "--state",
                                   state, "--log", log};
     const pid_t child = ::fork();

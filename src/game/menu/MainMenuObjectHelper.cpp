@@ -1,0 +1,130 @@
+#include "game/menu/MainMenuObjectHelper.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/menu/AchievementsLogic.h"
+#include "game/menu/MainMenuLogic.h"
+
+namespace game {
+namespace {
+
+constexpr glm::vec4 kPlaceholderColor{0.80f, 0.84f, 0.90f, 1.0f};
+
+}  // namespace
+
+void MainMenuObjectHelper::Reflect(engine::Fields& f) {
+  f("imageObject", imageObject)("costObj", costObj)("textCost", textCost)("textName", textName);
+}
+
+void MainMenuObjectHelper::Awake() {
+  TakeButton();
+  _mainMenuLogic = gameObject().GetComponentInParent<MainMenuLogic>();
+}
+
+void MainMenuObjectHelper::TakeButton() {
+  if (_button) return;
+  _button = gameObject().GetComponent<engine::Button>();
+  if (_button) _button->onClick.Add(this, &MainMenuObjectHelper::Click);
+}
+
+void MainMenuObjectHelper::SetData(const engine::Asset<LevelSO>& levelSO, bool opened) {
+  if (!levelSO) return;
+  _level = levelSO;
+  Fill(levelSO->objectID, levelSO->costToOpen, levelSO->sprite, opened, false);
+}
+
+void MainMenuObjectHelper::SetData(const engine::Asset<SkinSO>& skinSO, bool opened) {
+  if (!skinSO) return;
+  _skin = skinSO;
+  Fill(skinSO->objectID, skinSO->costToOpen, skinSO->sprite, opened, true);
+}
+
+void MainMenuObjectHelper::SetData(const engine::Asset<BallSO>& ballSO, bool opened) {
+  if (!ballSO) return;
+  _ball = ballSO;
+  Fill(ballSO->objectID, ballSO->costToOpen, ballSO->sprite, opened, true);
+}
+
+void MainMenuObjectHelper::Fill(const std::string& objectID, std::int32_t costToOpen,
+                                const engine::Asset<engine::Sprite>& sprite, bool opened, bool selectable) {
+  TakeButton();
+  if (imageObject) {
+    imageObject->sprite = sprite;
+    if (!sprite) {
+      imageObject->color = kPlaceholderColor;
+      // Said once per menu, not at every rebuild.
+      if (_mainMenuLogic) {
+        _mainMenuLogic->ReportMissingPicture(objectID);
+      } else {
+        engine::Log::Warning("Menu object " + objectID + " has no picture; its tile shows a plain card");
+      }
+    }
+  }
+  if (textCost) {
+    // An object no score opens is got through an achievement: say which, not "-1".
+    textCost->text = costToOpen == -1 ? HowToGet(objectID) : std::to_string(costToOpen);
+  }
+  if (textName) textName->text = DisplayName(objectID);
+  TakeButton();
+  if (_button) _button->interactable = opened;
+  if (costObj) costObj->SetActive(!opened);
+  _opened = opened;
+  _objectID = objectID;
+  // Named after the object, so a script can press "…/Content/Level_2".
+  gameObject().SetName(objectID);
+  _imageSelection = nullptr;
+  if (engine::Transform* selection = gameObject().transform().FindDeep("SelectionImage")) {
+    if (selectable) {
+      _imageSelection = selection->gameObject().GetComponent<engine::Image>();
+    } else {
+      selection->gameObject().SetActive(false);
+    }
+  }
+}
+
+void MainMenuObjectHelper::SetSelectionIcon(bool selected) {
+  if (_imageSelection) _imageSelection->gameObject().SetActive(selected);
+}
+
+bool MainMenuObjectHelper::Selected() const {
+  return _imageSelection && _imageSelection->gameObject().activeSelf();
+}
+
+const std::string& MainMenuObjectHelper::CostText() const {
+  static const std::string kNone;
+  return textCost ? textCost->text : kNone;
+}
+
+void MainMenuObjectHelper::Click() {
+  MainMenuLogic* menu = _mainMenuLogic.get();
+  if (!menu) return;
+  if (_level) {
+    menu->ClickPlay(_objectID);
+  } else if (_skin) {
+    menu->ClickSetSkin(_objectID);
+  } else if (_ball) {
+    menu->ClickSetBall(_objectID);
+  }
+}
+
+std::string MainMenuObjectHelper::HowToGet(const std::string& objectID) {
+  if (const AchievementsLogic* achievements = AchievementsLogic::Instance()) {
+    for (const auto& group : achievements->AchievementsGroupsSO()) {
+      if (!group) continue;
+      for (const AchievementSO& achievement : group->achievements) {
+        if (achievement.rewardID == objectID) return "Achievement: " + achievement.GetName();
+      }
+    }
+  }
+  return "Locked";
+}
+
+std::string MainMenuObjectHelper::DisplayName(const std::string& objectID) {
+  std::string name = objectID;
+  for (char& c : name) {
+    if (c == '_') c = ' ';
+  }
+  return name;
+}
+
+}  // namespace game
