@@ -20,6 +20,9 @@ inline constexpr const char* kSound = "Sound";
 inline constexpr const char* kMusic = "Music";
 /// Float written and read only by the Mouse slider.
 inline constexpr const char* kMouse = "Mouse";
+/// Text: the objectIDs of every level ever started, each followed by ",". Kept beside the save
+/// file so that a level counts once towards the level achievements however often it is played.
+inline constexpr const char* kPlayedLevels = "PlayedLevels";
 
 }  // namespace preference_keys
 }  // namespace game

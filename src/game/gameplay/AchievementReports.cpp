@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/platform/PreferenceStore.h"
+#include "game/data/PreferenceKeys.h"
 #include "game/menu/AchievementsLogic.h"
 
 namespace game::achievement_reports {
@@ -29,12 +30,12 @@ void LevelPlayed(const std::string& levelID) {
   AchievementsLogic* achievements = AchievementsLogic::Instance();
   if (!achievements || levelID.empty() || levelID.find(',') != std::string::npos) return;
   engine::PreferenceStore& store = engine::PreferenceStore::Shared();
-  std::string played = store.GetString(kPlayedLevelsKey);
+  std::string played = store.GetString(preference_keys::kPlayedLevels);
   const std::string entry = levelID + ",";
   // Matched as a whole entry, so "Level_1" is not found inside "Level_10,".
   if (("," + played).find("," + entry) == std::string::npos) {
     played += entry;
-    store.SetString(kPlayedLevelsKey, played);
+    store.SetString(preference_keys::kPlayedLevels, played);
   }
   // The progress catches up with the list rather than adding one, so a save begun again (the list
   // outlasts it) still counts the levels this device has played.

@@ -15,10 +15,6 @@ inline constexpr const char* kKnockdowns = "Knockdown_10";
 inline constexpr const char* kLevels3 = "Levels_3";
 inline constexpr const char* kLevels8 = "Levels_8";
 
-/// Text in the preference store: the objectIDs of every level ever started, each followed by ",".
-/// Kept beside the save file so that a level counts once however often it is played.
-inline constexpr const char* kPlayedLevelsKey = "PlayedLevels";
-
 /// Adds `points` to a counting achievement. Counting reports come many times a second, so the
 /// points wait for the next save of progress (leaving a level banks the score and saves); an
 /// opening is saved at once, with its reward. Nothing happens without an achievements controller.

@@ -268,11 +268,11 @@ TEST_F(AchievementReportsTest, EveryShippedAchievementIsDrivenByACase) {
 TEST_F(AchievementReportsTest, ALevelPlayedAgainCountsOnce) {
   PlayLevels({"Level_1", "Level_1", "Level_1"});
   EXPECT_EQ(achievements->GetCurrentProgressPoint("Levels_3"), 1);
-  EXPECT_EQ(engine::PreferenceStore::Shared().GetString(achievement_reports::kPlayedLevelsKey), "Level_1,");
+  EXPECT_EQ(engine::PreferenceStore::Shared().GetString(preference_keys::kPlayedLevels), "Level_1,");
 }
 
 TEST_F(AchievementReportsTest, AProgressBegunAgainCatchesUpWithTheLevelsPlayedOnThisDevice) {
-  engine::PreferenceStore::Shared().SetString(achievement_reports::kPlayedLevelsKey, "Level_1,Level_4,");
+  engine::PreferenceStore::Shared().SetString(preference_keys::kPlayedLevels, "Level_1,Level_4,");
   PlayLevels({"Level_4"});
   EXPECT_EQ(achievements->GetCurrentProgressPoint("Levels_3"), 2);
   PlayLevels({"Level_7"});
