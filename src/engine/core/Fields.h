@@ -19,6 +19,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -338,6 +339,13 @@ struct FieldTraits<Asset<T>> {
     }
     Result<Asset<T>> loaded = ctx.assets->template Load<T>(name);
     if (!loaded) {
+      if constexpr (requires { T::kMissingLeavesEmpty; }) {
+        // A picture that is missing or broken leaves its setting empty rather than failing the
+        // whole record or scene: the thing still works, only without that picture.
+        Log::Warning(ctx.file + ": " + ctx.path() + ": " + loaded.error() + "; shown without it");
+        out = {};
+        return true;
+      }
       ctx.Fail(loaded.error());
       return false;
     }

@@ -21,6 +21,8 @@ class Texture;
 /// image draws like a simple one. Pictures up to SpriteAtlas::kMaxPacked pixels share atlas pages.
 class Sprite {
  public:
+  /// A setting naming a picture that cannot be loaded is left empty, with a warning (Fields).
+  static constexpr bool kMissingLeavesEmpty = true;
   /// A sprite with a texture of its own, whose pixels were prepared with
   /// SpriteAtlas::PrepareForSampling (FromPicture does both).
   explicit Sprite(std::shared_ptr<Texture> texture, glm::vec4 border = glm::vec4(0.0f));

@@ -113,5 +113,26 @@ TEST_F(JsonTemplateTest, AnUnknownSettingIsAnErrorNamingTheFileAndPath) {
   EXPECT_NE(bad.error().find("bad.json"), std::string::npos) << bad.error();
 }
 
+TEST_F(JsonTemplateTest, AMissingOrBrokenPictureLeavesTheImageWithoutOneAndSaysWhere) {
+  std::ofstream(dir / "broken.png") << "not a picture";
+  Write("templates/pictures", R"({ "name": "Pictures", "children": [
+    { "name": "Missing", "components": [ { "type": "Image", "sprite": "ui/icons/nowhere" } ] },
+    { "name": "Broken", "components": [ { "type": "Image", "sprite": "broken" } ] },
+    { "name": "Fine", "components": [ { "type": "Image", "sprite": "ui/icons/heart" } ] } ] })");
+  engine::LogCapture log;
+  auto pictures = engine.assets().Load<engine::Template>("templates/pictures");
+  ASSERT_TRUE(pictures.ok()) << pictures.error();
+  const engine::GameObject& root = pictures.value()->root();
+  EXPECT_FALSE(root.transform().Find("Missing")->gameObject().GetComponent<engine::Image>()->sprite);
+  EXPECT_FALSE(root.transform().Find("Broken")->gameObject().GetComponent<engine::Image>()->sprite);
+  EXPECT_TRUE(root.transform().Find("Fine")->gameObject().GetComponent<engine::Image>()->sprite);
+  const auto warnings = log.Texts(engine::LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 2u) << ::testing::PrintToString(log.Texts());
+  EXPECT_NE(warnings[0].find("pictures.json: /children/0/components/0/sprite: asset 'ui/icons/nowhere' not found"),
+            std::string::npos)
+      << warnings[0];
+  EXPECT_NE(warnings[1].find("/children/1/components/0/sprite"), std::string::npos) << warnings[1];
+}
+
 }  // namespace
 }  // namespace ui_test
