@@ -15,6 +15,7 @@
 #include "game/GameSpeed.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/SingleInstance.h"
+#include "game/flow/FlowSetup.h"
 #include "game/flow/SceneSwitch.h"
 
 namespace game {
@@ -194,6 +195,7 @@ void AddFlowStateKeys(engine::Engine& engine) {
 
 void RegisterFlowComponents(engine::ComponentRegistry& registry) {
   registry.Register<SceneTransition>();
+  RegisterUiHelpers(registry);
   engine::Engine* running = engine::Engine::TryGet();
   if (!running || &running->components() != &registry) return;
   AddFlowStateKeys(*running);
