@@ -204,7 +204,9 @@ TEST_P(CallbackGuardTable, AnExceptionIsLoggedOnceWithItsCallbackAndTheFrameGoes
   EXPECT_EQ(exceptionLines, 1) << "one line, from the innermost guard";
   EXPECT_TRUE(log.Contains(std::string("Exception in ") + c.logged + ": boom")) << ::testing::PrintToString(log.Texts());
   EXPECT_EQ(witness->lateUpdates, kFrames) << "every frame ran to its end";
-  if (c.witnessHears) EXPECT_GE(witness->heard, 1) << "the callbacks after the throwing one still ran";
+  if (c.witnessHears) {
+    EXPECT_GE(witness->heard, 1) << "the callbacks after the throwing one still ran";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, CallbackGuardTable, ::testing::ValuesIn(kCases),

@@ -195,11 +195,11 @@ std::vector<ReportCase> Cases() {
       {"HalfAMillionInOneLevel", "Skin_NewYear_1", [](auto& t) { t.CreateScoreSystem()->SetCurrentScore(500000); }},
       // The rewarded-advertisement buttons report these; driven here as the button adds its point.
       {"ThreeBallRainRewards", "Skin_NewYear_2",
-       [](auto& t) {
+       [](auto&) {
          for (int i = 0; i < 3; ++i) achievement_reports::Count("Skin_NewYear_2");
        }},
       {"ThreeTripleScoreRewards", "Skin_NewYear_3",
-       [](auto& t) {
+       [](auto&) {
          for (int i = 0; i < 3; ++i) achievement_reports::Count("Skin_NewYear_3");
        }},
       {"HundredBallHits", "Hits_100", [](auto& t) { t.BallHits(BodyParts::LeftHand, 100); }},
@@ -285,8 +285,11 @@ TEST_F(AchievementReportsTest, CountedPointsWaitForTheNextSaveOfProgress) {
   EXPECT_EQ(achievements->GetCurrentProgressPoint("Hits_100"), 3);
   const auto saved = DataSaver::LoadData<JsonSaves>(DataManager::kSaveName);
   if (saved) {
-    for (const AchievementSave& record : saved->achievementsSaves)
-      if (record.achievementID == "Hits_100") EXPECT_EQ(record.currentPointProgress, 0) << "no save per hit";
+    for (const AchievementSave& record : saved->achievementsSaves) {
+      if (record.achievementID == "Hits_100") {
+        EXPECT_EQ(record.currentPointProgress, 0) << "no save per hit";
+      }
+    }
   }
 }
 

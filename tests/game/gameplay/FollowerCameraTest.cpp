@@ -93,7 +93,7 @@ TEST_F(FollowerCameraTest, ADragTurnsByThePointerMovementTimesTheFixedStepNotThe
   camera->SetTargetTransform(target);
   constexpr float kAxis = engine::Input::kAxisPerPixel;
   // Frames of 1/60 s against the 0.02 s step; then slow motion, where the step is a fifth.
-  for (const auto [scale, step] : {std::pair{1.0f, 0.02f}, std::pair{0.2f, 0.004f}}) {
+  for (const auto& [scale, step] : {std::pair{1.0f, 0.02f}, std::pair{0.2f, 0.004f}}) {
     SCOPED_TRACE(::testing::Message() << "fixed step " << step);
     engine.time().SetTimeScale(scale);
     engine.time().SetFixedDeltaTime(step);

@@ -91,7 +91,9 @@ TEST_P(AchievementBoardRunTest, TheChosenBallsAchievementOpensInPlayShowsItsPopU
       listed.insert(id);
       const std::string progress = row["progress"];
       EXPECT_EQ(progress.find("/0"), std::string::npos) << id << " reads " << progress;
-      if (openedThen[id]) EXPECT_EQ(row["done"], true) << id << " is opened";
+      if (openedThen[id]) {
+        EXPECT_EQ(row["done"], true) << id << " is opened";
+      }
     }
   }
   EXPECT_TRUE(listed.contains(ball)) << "some group lists the ball's achievement";
