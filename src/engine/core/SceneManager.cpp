@@ -37,20 +37,11 @@ std::string SceneAssetName(const std::string& name) { return "scenes/" + name; }
 
 Result<void> SceneManager::LoadSceneNow(const std::string& name) {
   const auto file = _engine.assets().Resolve(SceneAssetName(name), {".json"});
-  if (!file) {
-    _lastError = "Scene not found: " + name;
-    return Error{_lastError};
-  }
+  if (!file) return Error{"Scene not found: " + name};
   auto json = Assets::ParseJsonFile(*file);
-  if (!json) {
-    _lastError = json.error();
-    return Error{_lastError};
-  }
+  if (!json) return Error{json.error()};
   auto scene = Build(name, json.value(), file->string());
-  if (!scene) {
-    _lastError = scene.error();
-    return Error{_lastError};
-  }
+  if (!scene) return Error{scene.error()};
   Swap(std::move(scene.value()));
   return {};
 }
@@ -102,7 +93,6 @@ void SceneManager::EndOfFrame() {
   _pending->_progress = 0.9f;
   if (!_pending->allowSceneActivation) return;
   std::shared_ptr<SceneLoad> load = std::move(_pending);
-  load->JoinWorker();
   if (load->_error.empty()) {
     auto scene = Build(load->_name, load->_json, load->_file);
     load->_json = nullptr;
@@ -113,7 +103,6 @@ void SceneManager::EndOfFrame() {
     }
   }
   if (!load->_error.empty()) {
-    _lastError = load->_error;
     Log::Error("Scene " + load->_name + " could not be loaded: " + load->_error);
   }
   load->_progress = 1.0f;

@@ -82,8 +82,6 @@ class SceneManager {
 
   /// (new scene name)
   Event<const std::string&> activeSceneChanged;
-  /// Why the last scene that could not be built failed (file and JSON path).
-  const std::string& lastError() const { return _lastError; }
 
   /// Called at the end of every frame: swaps in a load that is parsed and allowed.
   void EndOfFrame();
@@ -98,7 +96,6 @@ class SceneManager {
   std::unique_ptr<Scene> _active;
   std::unique_ptr<Scene> _persistent;
   std::shared_ptr<SceneLoad> _pending;
-  std::string _lastError;
   std::function<void()> _parseHook;
   bool _frameLocked = true;
 };

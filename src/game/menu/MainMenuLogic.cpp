@@ -277,6 +277,8 @@ void MainMenuLogic::FitToScreen() {
   const auto* ui = engine::Engine::Get().GetSubsystem<engine::UiSystem>();
   if (!ui || ui->screenSize().x <= 0 || ui->screenSize().y <= 0) return;
   const bool tall = ui->screenSize().y > ui->screenSize().x;
+  if (_fittedTall == tall) return;
+  _fittedTall = tall;
   // Tall screens put the lists under the figure, wide ones beside it; both keep the top bar and
   // the Play button below free. Margins in canvas units: left, right, top, bottom.
   const glm::vec4 margins = tall ? glm::vec4(30.0f, 30.0f, 0.0f, 220.0f) : glm::vec4(0.0f, 40.0f, 190.0f, 210.0f);

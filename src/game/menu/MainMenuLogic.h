@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,6 +121,8 @@ class MainMenuLogic : public engine::Behaviour {
   std::set<std::string> _missingPictures;
   glm::vec3 _cameraStart{0.0f};
   glm::quat _cameraStartRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // The orientation the layout was last fitted to: refitted only when the screen turns.
+  std::optional<bool> _fittedTall;
   std::vector<engine::Ref<MainMenuObjectHelper>> _levelObjects;
   std::vector<engine::Ref<MainMenuObjectHelper>> _skinObjects;
   std::vector<engine::Ref<MainMenuObjectHelper>> _ballObjects;
