@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,13 @@
 #include "engine/core/Template.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
 #include "game/localization/ButtonSwitchLocalization.h"
+#include "game/localization/GraphicSettings.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/localization/LocalizationSetting.h"
 #include "game/localization/LocalizationText.h"
@@ -384,6 +387,94 @@ TEST_F(LanguageControlsTest, TheButtonsPictureFollowsAChoiceInTheList) {
   EXPECT_EQ(button->image->sprite, button->en);
   list->dropdown->SetValue(1);
   EXPECT_EQ(button->image->sprite, button->ru);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// --- the quality list, over a real headless render system
+
+class QualityListTest : public LocalizationTest {
+ protected:
+  QualityListTest() {
+    engine::WindowSettings settings;
+    settings.headless = true;
+    settings.size = {64, 64};
+    std::string error;
+    auto created = engine::RenderSystem::Create(settings, &error);
+    EXPECT_NE(created, nullptr) << error;
+    if (created) render = &engine.AddSubsystem(std::move(created));
+  }
+
+  GraphicSettings* QualityList(const std::function<void(GraphicSettings&)>& names) {
+    engine::GameObject* object = scene().CreateObjectInactive("Quality");
+    auto* dropdown = object->AddComponent<engine::Dropdown>();
+    auto* list = object->AddComponent<GraphicSettings>();
+    list->dropdown = dropdown;
+    list->labelText = scene().CreateObject("Caption", &object->transform())->AddComponent<engine::Text>();
+    names(*list);
+    dropdown->onValueChangedCalls.push_back({object, "SetQuality"});
+    object->SetActive(true);
+    Step();
+    return list;
+  }
+  static void Keys(GraphicSettings& list) {
+    for (const char* key : {"quality.Low", "quality.Medium", "quality.High", "quality.Ultra"}) list.nameKeys.push_back({key});
+  }
+  static std::string Shipped(const char* key, L language) {
+    return (*StringTable::Shipped()->Find(key))[static_cast<std::size_t>(language)];
+  }
+
+  engine::RenderSystem* render = nullptr;
+};
+
+TEST_F(QualityListTest, ListsTheLevelsInTheLanguageAndAppliesAChoiceAtOnce) {
+  ASSERT_NE(render, nullptr);
+  LocalizationManager::SwitchLanguage(static_cast<int>(L::German));
+  render->quality().SetLevel(2);
+  GraphicSettings* list = QualityList(&QualityListTest::Keys);
+  ASSERT_EQ(list->dropdown->options.size(), 4u);
+  EXPECT_EQ(list->dropdown->value(), 2);
+  EXPECT_EQ(list->dropdown->options[0], Shipped("quality.Low", L::German));
+  EXPECT_EQ(list->labelText->text, Shipped("quality.High", L::German));
+
+  std::vector<int> raised;
+  list->QualitySwitchEvent.Add(list, std::function<void(int)>([&raised](int level) { raised.push_back(level); }));
+  list->dropdown->SetValue(0);
+  EXPECT_EQ(render->quality().currentLevel(), 0);
+  EXPECT_EQ(raised, std::vector<int>{0});
+  EXPECT_EQ(list->labelText->text, Shipped("quality.Low", L::German));
+
+  LocalizationManager::SwitchLanguage(static_cast<int>(L::Arabian));
+  EXPECT_EQ(list->dropdown->options[3], ReversedCharacters(Shipped("quality.Ultra", L::Arabian)));
+  EXPECT_EQ(list->labelText->text, ReversedCharacters(Shipped("quality.Low", L::Arabian)));
+}
+
+TEST_F(QualityListTest, ASaveOfProgressRebuildsTheListInTheCurrentLanguage) {
+  ASSERT_NE(render, nullptr);
+  DataManager* data = CreateData();
+  GraphicSettings* list = QualityList(&QualityListTest::Keys);
+  LocalizationManager::SwitchLanguage(static_cast<int>(L::Russian));
+  render->quality().SetLevel(3);
+  data->SaveProgress();
+  EXPECT_EQ(list->dropdown->value(), 3);
+  EXPECT_EQ(list->dropdown->options[1], Shipped("quality.Medium", L::Russian));
+  EXPECT_EQ(list->labelText->text, Shipped("quality.Ultra", L::Russian));
+}
+
+TEST_F(QualityListTest, AShortNameListFallsBackToTheEnginesNames) {
+  ASSERT_NE(render, nullptr);
+  render->quality().SetLevel(3);
+  GraphicSettings* list = QualityList([](GraphicSettings& l) { l.textEnglish = {"Potato"}; });
+  ASSERT_EQ(list->dropdown->options.size(), 4u);
+  EXPECT_EQ(list->dropdown->options[0], "Potato");
+  EXPECT_EQ(list->dropdown->options[3], render->quality().levels()[3].name);
+  EXPECT_EQ(list->labelText->text, render->quality().levels()[3].name);
+  LocalizationManager::SwitchLanguage(static_cast<int>(L::Italian));
+  EXPECT_EQ(list->dropdown->options[0], render->quality().levels()[0].name) << "an empty array names nothing";
 }
 
 }  // namespace
