@@ -113,6 +113,27 @@ char32_t Neighbour(std::u32string_view text, std::size_t i, int step) {
   }
 }
 
+bool LeftToRight(char32_t c) {
+  return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+         (c >= U'\u0660' && c <= U'\u0669') || (c >= U'\u06F0' && c <= U'\u06F9');
+}
+
+// The first run of two or more digits or Latin letters outside a {placeholder}, or empty. The game
+// shows the Arabian text with every character reversed, so such a run reads backwards ("100" as
+// "001"); the placeholders' values are put in by the code the right way round.
+std::u32string BackwardsRun(std::u32string_view text) {
+  bool inPlaceholder = false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == U'{') inPlaceholder = true;
+    if (text[i] == U'}') inPlaceholder = false;
+    std::size_t end = i;
+    while (!inPlaceholder && end < text.size() && LeftToRight(text[end])) ++end;
+    if (end - i > 1) return std::u32string(text.substr(i, end - i));
+    i = std::max(end, i + 1);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::u32string ArabicStoredForm(std::u32string_view text) {
@@ -164,6 +185,10 @@ bool WriteArabicStoredForms(std::istream& in, std::ostream& out, std::ostream& e
       allValid = false;
       out << line << '\n';
       continue;
+    }
+    if (const std::u32string run = BackwardsRun(decoded); !run.empty()) {
+      errors << "arabic_forms: line " << number << ": \"" << engine::utf8::Encode(run)
+             << "\" would show backwards, since the game reverses every character: write numbers in words\n";
     }
     out << engine::utf8::Encode(ArabicStoredForm(decoded)) << '\n';
   }

@@ -16,7 +16,9 @@ std::u32string ArabicStoredForm(std::u32string_view text);
 
 /// Reads UTF-8 lines from `in` and writes the stored form of each to `out`. A line that is not valid
 /// UTF-8 gets one message on `errors` naming its number and is written back untouched, so nothing
-/// is lost. Returns false when any line was not valid.
+/// is lost. A line holding a number or a Latin word outside a {placeholder} is converted all the same,
+/// with a warning on `errors`: the game reverses every character of Arabic, so "100" would show as
+/// "001". Returns false when any line was not valid UTF-8.
 bool WriteArabicStoredForms(std::istream& in, std::ostream& out, std::ostream& errors);
 
 }  // namespace tools

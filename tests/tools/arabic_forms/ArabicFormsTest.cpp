@@ -65,4 +65,14 @@ TEST(ArabicStoredFormLines, WritesEveryLineAndKeepsAMalformedOneWithAMessage) {
   EXPECT_EQ(errors.str(), "arabic_forms: line 2 is not valid UTF-8; written back unchanged\n");
 }
 
+TEST(ArabicStoredFormLines, WarnsOfANumberTheGameWouldShowBackwardsButNotOfAPlaceholder) {
+  std::istringstream in(engine::utf8::Encode(U"\u0645\u0631\u0629 100\n\u0645\u0631\u0629 {count} 5\n"));
+  std::ostringstream out, errors;
+  EXPECT_TRUE(tools::WriteArabicStoredForms(in, out, errors));
+  EXPECT_EQ(out.str(), engine::utf8::Encode(U"\uFEE3\uFEAE\uFE93 100\n\uFEE3\uFEAE\uFE93 {count} 5\n"));
+  EXPECT_EQ(errors.str(),
+            "arabic_forms: line 1: \"100\" would show backwards, since the game reverses every character: "
+            "write numbers in words\n");
+}
+
 }  // namespace
