@@ -83,6 +83,16 @@ std::string GraphicSettings::LevelName(int language, int level) {
   return {};
 }
 
+int GraphicSettings::NameCount(int language) {
+  FillFromKeys();
+  return IsLanguage(language) ? static_cast<int>(NamesOf(language).size()) : 0;
+}
+
+std::string GraphicSettings::StoredName(int language, int level) {
+  if (level < 0 || level >= NameCount(language)) return {};
+  return NamesOf(language)[static_cast<std::size_t>(level)];
+}
+
 void GraphicSettings::UpdateData() {
   engine::QualitySettings* quality = Quality();
   if (!quality || !dropdown) return;

@@ -48,6 +48,9 @@ class GraphicSettings : public engine::Behaviour {
   void SetQuality();
   /// The name shown for `level` in `language` (Arabian reversed).
   std::string LevelName(int language, int level);
+  /// How many names `language` has, and one of them as stored (for the font check).
+  int NameCount(int language);
+  std::string StoredName(int language, int level);
 
  private:
   void UpdateData();

@@ -25,6 +25,17 @@ void RegisterLocalization(engine::ComponentRegistry& registry, engine::Assets& a
   running->AddStateKey("language", [] {
     return nlohmann::json(LanguageName(static_cast<int>(LocalizationManager::CurrentLanguageLocalization())));
   });
+  // What every localized label on screen says, by object path: a switch must change them all.
+  running->AddStateKey("labels", [] {
+    nlohmann::json labels = nlohmann::json::object();
+    for (const LocalizationText* localized : LocalizationText::EnabledLabels()) {
+      const engine::Text* text = localized->label();
+      if (text && localized->gameObject().activeInHierarchy()) {
+        labels[localized->transform().Path()] = text->text;
+      }
+    }
+    return labels;
+  });
 }
 
 }  // namespace game

@@ -8,7 +8,8 @@ class ComponentRegistry;
 namespace game {
 
 /// The language manager, the localized label and the language and quality controls, the string
-/// table's loader, and the "language" state key (the enumeration name of the language in force).
+/// table's loader, and the state keys "language" (the enumeration name of the language in force)
+/// and "labels" (each shown localized label's text by object path).
 void RegisterLocalization(engine::ComponentRegistry& registry, engine::Assets& assets);
 
 }  // namespace game

@@ -20,7 +20,14 @@ constexpr TextFields kFields{
     &LocalizationText::textGerman,     &LocalizationText::textItalian,
     &LocalizationText::textChinese};
 
+std::vector<LocalizationText*>& Enabled() {
+  static std::vector<LocalizationText*> enabled;
+  return enabled;
+}
+
 }  // namespace
+
+const std::vector<LocalizationText*>& LocalizationText::EnabledLabels() { return Enabled(); }
 
 void LocalizationText::Reflect(engine::Fields& f) {
   for (std::size_t i = 0; i < kFields.size(); ++i) f(TextFieldNames()[i], this->*kFields[i]);
@@ -73,6 +80,7 @@ void LocalizationText::Start() {
 }
 
 void LocalizationText::OnEnable() {
+  Enabled().push_back(this);
   if (_firstStart || !ResolveText()) return;
   UpdateLanguage();
   if (!_listening) LocalizationManager::SwitchLocalization.Add(this, &LocalizationText::UpdateLanguage);
@@ -80,6 +88,7 @@ void LocalizationText::OnEnable() {
 }
 
 void LocalizationText::OnDisable() {
+  std::erase(Enabled(), this);
   LocalizationManager::SwitchLocalization.Remove(this, &LocalizationText::UpdateLanguage);
   _listening = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -39,6 +40,9 @@ class LocalizationText : public engine::Behaviour {
   Translations AllTexts();
   /// Shows `language` now (what a switch does); a number outside the thirteen changes nothing.
   void ShowLanguage(int language);
+  /// The labels enabled now, in the order they were enabled (the state file lists their texts).
+  static const std::vector<LocalizationText*>& EnabledLabels();
+  engine::Text* label() const { return _text.get(); }
 
  private:
   void UpdateLanguage();
