@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/Folders.h"
+#include "game/ads/StandInAdsSdk.h"
 #include "game/data/DataManager.h"
 #include "game/data/DataSaver.h"
 
@@ -103,6 +104,7 @@ int RunApp(const Options& options) {
     };
     hooks.state = [&](const std::string& file) { stateRequests.push_back(file); };
     hooks.quit = [&] { quit = true; };
+    hooks.ads = [](bool fail) { game::StandInAdsSdk::SetFailing(fail); };
     runner.emplace(std::move(*script), std::move(hooks));
   }
 

@@ -18,7 +18,7 @@ Plays Tumble in a window. For automation, tests and replays it also runs headles
   --frame-time S           the fixed frame time of a headless run (default 1/60)
   --script FILE            timed input: lines "at SECONDS COMMAND ARGS..." (tap X Y, down X Y [BUTTON],
                            move X Y, up X Y [BUTTON], press PATH, key NAME, scroll DY,
-                           screenshot FILE, state FILE, quit); X and Y in pixels from the top-left
+                           ads fail|ok, screenshot FILE, state FILE, quit); X and Y in pixels from the top-left
                            corner or as percentages (50% 50%)
   --scene NAME             start in that scene (MainMenu or GameScene; default MainMenu)
   --screenshot FILE        write a PNG of the last frame
@@ -32,6 +32,8 @@ Plays Tumble in a window. For automation, tests and replays it also runs headles
   --input touch|mouse      touch mode (default: drag turns the camera) or mouse mode (right-drag turns,
                            the wheel zooms)
   --size WxH               window or offscreen size (default 1280x720)
+  --ads-fail               every advertisement fails to load (as without a network), until a script's
+                           "ads ok"
   --help                   this text
 
 A headless run without --frames, --seconds or a script "quit" ends one second after the script's last
@@ -131,12 +133,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.help = true;
       continue;
     }
-    if (arg == "--headless") {
+    if (arg == "--headless" || arg == "--ads-fail") {
       if (inlineValue) {
-        r.error = "--headless takes no value";
+        r.error = arg + " takes no value";
         return r;
       }
-      o.headless = true;
+      (arg == "--headless" ? o.headless : o.adsFail) = true;
       continue;
     }
     auto it = withValue.find(arg);

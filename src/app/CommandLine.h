@@ -25,6 +25,7 @@ struct Options {
   std::string systemLanguage;
   bool mouseInput = false;  // --input mouse; touch is the default
   bool inputGiven = false;
+  bool adsFail = false;  // --ads-fail: every advertisement load fails
   int width = 1280;
   int height = 720;
   bool help = false;

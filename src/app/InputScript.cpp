@@ -112,6 +112,10 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text, const st
       if (!needArgs(1, 1)) return fail(cmd + " takes a FILE");
       c.kind = cmd == "screenshot" ? ScriptCommand::Kind::Screenshot : ScriptCommand::Kind::State;
       c.text = w[3];
+    } else if (cmd == "ads") {
+      if (!needArgs(1, 1) || (w[3] != "fail" && w[3] != "ok")) return fail("ads takes fail or ok");
+      c.kind = ScriptCommand::Kind::Ads;
+      c.text = w[3];
     } else if (cmd == "quit") {
       if (!needArgs(0, 0)) return fail("quit takes nothing");
       c.kind = ScriptCommand::Kind::Quit;
@@ -163,6 +167,9 @@ void InputScriptRunner::Apply(double frameEndTime, engine::Input& input, glm::ve
         _releases.push_back({true, 0, c.key, {}});
         break;
       case ScriptCommand::Kind::Scroll: input.QueueScroll(c.amount); break;
+      case ScriptCommand::Kind::Ads:
+        if (_hooks.ads) _hooks.ads(c.text == "fail");
+        break;
       case ScriptCommand::Kind::Screenshot:
         if (_hooks.screenshot) _hooks.screenshot(c.text);
         break;

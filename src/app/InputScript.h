@@ -20,12 +20,12 @@ struct ScriptPosition {
 };
 
 struct ScriptCommand {
-  enum class Kind { Tap, Down, Move, Up, Press, Key, Scroll, Screenshot, State, Quit };
+  enum class Kind { Tap, Down, Move, Up, Press, Key, Scroll, Ads, Screenshot, State, Quit };
   double at = 0;
   Kind kind = Kind::Quit;
   ScriptPosition position;
   int button = 0;
-  std::string text;  // PATH, key name or FILE
+  std::string text;  // PATH, key name, FILE, or "fail"/"ok" for ads
   engine::Key key = engine::Key::Unknown;
   float amount = 0;
   int line = 0;
@@ -58,6 +58,7 @@ struct ScriptHooks {
   std::function<void(const std::string& file)> screenshot;  ///< written after this frame is drawn
   std::function<void(const std::string& file)> state;       ///< written after this frame
   std::function<void()> quit;                               ///< this frame is the last
+  std::function<void(bool fail)> ads;                       ///< advertisement loads fail or succeed
 };
 
 /// Feeds a script into the input state, frame by frame. Call Apply before each frame with the

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
+#include "game/ads/StandInAdsSdk.h"
 #include "game/data/DataManager.h"
 
 namespace app {
@@ -22,6 +23,7 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
   if (!options.systemLanguage.empty()) engine::SystemLanguage::SetOverride(options.systemLanguage);
 
   if (options.inputGiven) game::DataManager::SetMouseInput(options.mouseInput);
+  if (options.adsFail) game::StandInAdsSdk::SetFailing(true);
   game::RegisterGame(engine);
 
   // The frame runs the subsystems in this order within each phase; drawing comes before the

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/ads/AdsSetup.h"
 #include "game/audio/AudioSetup.h"
 #include "game/data/DataManager.h"
 #include "game/flow/SceneTransition.h"
@@ -34,6 +35,7 @@ void RegisterGame(engine::Engine& engine) {
   RegisterLocalization(registry, assets);
   RegisterMenuComponents(registry, assets);
   RegisterFlowComponents(registry);
+  RegisterAdsComponents(registry);
   AddGameplayStateKeys(engine);
 }
 

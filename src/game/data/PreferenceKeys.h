@@ -23,6 +23,9 @@ inline constexpr const char* kMouse = "Mouse";
 /// Text: the objectIDs of every level ever started, each followed by ",". Kept beside the save
 /// file so that a level counts once towards the level achievements however often it is played.
 inline constexpr const char* kPlayedLevels = "PlayedLevels";
+/// Integer 1 once a session has begun on this device: advertisements keep quiet at the start of
+/// the first session only (AdsManager).
+inline constexpr const char* kAdsSessionSeen = "AdsSessionSeen";
 
 }  // namespace preference_keys
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameSpeed.h"
+#include "game/ads/AdsManager.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/SingleInstance.h"
 #include "game/flow/FlowSetup.h"
@@ -38,7 +39,7 @@ void SceneTransition::ResetClassState() {
   _sceneIsSwitching = false;
   _showAndroidAd = false;
   _numberOfSwitches = 0;
-  _showFullScreenAd = nullptr;
+  _fullScreenAdsAsked = 0;
 }
 
 bool SceneTransition::SwitchScene(const std::string& nameScene) {
@@ -183,9 +184,14 @@ void SceneTransition::ActionCloseTransition() {
   SetBlocking(false);
   _sceneIsSwitching = false;
   _loadingSceneOperation.reset();
-  if (_showAndroidAd) {
-    if (_showFullScreenAd) _showFullScreenAd();
-    _showAndroidAd = false;
+  if (!_showAndroidAd) return;
+  AdsManager* ads = AdsManager::Instance();
+  const FullScreenVerdict verdict = ads ? ads->JudgeFullScreenAd() : FullScreenVerdict::Skip;
+  if (verdict == FullScreenVerdict::WaitForNextSwitch) return;
+  _showAndroidAd = false;
+  if (verdict == FullScreenVerdict::Show) {
+    ++_fullScreenAdsAsked;
+    ads->ShowFullScreenAd();
   }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +30,9 @@ namespace game {
 /// One switch at a time: a request while one is under way is ignored (with a warning), as the
 /// engine holds back one load at a time. A load that fails uncovers the scene that stayed, puts
 /// its music back and asks for no advertisement.
+///
+/// A full-screen advertisement falls due with every switch to the menu and every fifth switch into
+/// a level; at the end of the switch the ads facade judges whether it may be shown now.
 class SceneTransition : public engine::Behaviour {
   TUMBLE_COMPONENT(SceneTransition)
 
@@ -59,9 +61,10 @@ class SceneTransition : public engine::Behaviour {
   /// Switches to scenes other than the main menu since the process began.
   static int numberOfSwitches() { return _numberOfSwitches; }
   static bool adDue() { return _showAndroidAd; }
-  /// Called where a switch ends with a full-screen advertisement due (the ads facade's
-  /// ShowFullScreenAd). Without one the due advertisement is dropped.
-  static void SetFullScreenAd(std::function<void()> show) { _showFullScreenAd = std::move(show); }
+  /// Full-screen advertisements handed to the ads facade at the end of a switch since the process
+  /// began. A due one that the facade holds back for play in motion stays due for the next switch;
+  /// one it declines otherwise, or with no facade, is dropped.
+  static long long fullScreenAdsAsked() { return _fullScreenAdsAsked; }
   /// "45%" for 0.45: the progress in whole percent, halves to the even neighbour. Progress outside
   /// 0..1 is held to it, NaN shows 0%.
   static std::string PercentText(float progress);
@@ -97,7 +100,7 @@ class SceneTransition : public engine::Behaviour {
   static inline bool _sceneIsSwitching = false;
   static inline bool _showAndroidAd = false;
   static inline int _numberOfSwitches = 0;
-  static inline std::function<void()> _showFullScreenAd;
+  static inline long long _fullScreenAdsAsked = 0;
 };
 
 void AddFlowStateKeys(engine::Engine& engine);

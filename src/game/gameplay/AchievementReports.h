@@ -14,6 +14,9 @@ inline constexpr const char* kBlackHole = "BlackHole_3";
 inline constexpr const char* kKnockdowns = "Knockdown_10";
 inline constexpr const char* kLevels3 = "Levels_3";
 inline constexpr const char* kLevels8 = "Levels_8";
+/// Rewarded advertisements watched to the end, one achievement for each reward.
+inline constexpr const char* kRewardBallsRain = "Skin_NewYear_2";
+inline constexpr const char* kRewardTripleScore = "Skin_NewYear_3";
 
 /// Adds `points` to a counting achievement. Counting reports come many times a second, so the
 /// points wait for the next save of progress (leaving a level banks the score and saves); an

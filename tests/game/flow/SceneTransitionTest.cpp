@@ -17,6 +17,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
+#include "game/ads/AdsSettings.h"
 #include "game/flow/SceneSwitch.h"
 #include "game/flow/SceneTransition.h"
 
@@ -45,6 +46,7 @@ class SceneTransitionTest : public testing::GameplayTest {
       engine::testing::ScratchFolder::Write(root / "scenes" / (std::string(name) + ".json"),
                                             std::string(R"({ "name": ")") + name +
                                                 R"(", "objects": [ { "$template": "templates/scene_transition" },
+                                                  { "name": "Ads", "components": [ { "type": "AdsManager" } ] },
                                                   { "name": ")" + name + R"(Marker" } ] })");
     }
     engine.assets().SetRoots({root.string(), TUMBLE_GENERATED_ASSET_DIR, TUMBLE_SOURCE_ASSET_DIR});
@@ -53,11 +55,16 @@ class SceneTransitionTest : public testing::GameplayTest {
     RegisterGame(engine);
     ui = &engine::AddUiSubsystems(engine);
     ui->SetScreenSize({1920, 1080});
-    SceneTransition::SetFullScreenAd([this] { ++ads; });
+    // Every due advertisement is handed on: the rules that hold some back are tested on their own.
+    AdsSettings unhurried;
+    unhurried.firstSessionQuietSeconds = 0.0f;
+    unhurried.secondsBetweenFullScreenAds = 0.0f;
+    AdsSettings::SetCurrent(unhurried);
   }
   ~SceneTransitionTest() override {
     engine.scenes().ResetActive("Empty");
     SceneTransition::ResetClassState();
+    AdsSettings::Reset();
   }
 
   void Load(const std::string& name) { ASSERT_TRUE(engine.scenes().LoadSceneNow(name).ok()); }
@@ -85,8 +92,9 @@ class SceneTransitionTest : public testing::GameplayTest {
     return count;
   }
 
+  static long long Ads() { return SceneTransition::fullScreenAdsAsked(); }
+
   engine::UiSystem* ui = nullptr;
-  int ads = 0;
 };
 
 TEST_F(SceneTransitionTest, ASwitchCoversLoadsBehindTheScreenActivatesAfterTheCoverAndUncovers) {
@@ -147,10 +155,10 @@ TEST_F(SceneTransitionTest, AdsAfterEveryFifthLevelSwitchAndEveryReturnToTheMenu
   for (const Switch& s : sequence) {
     ASSERT_TRUE(SceneTransition::SwitchScene(s.scene));
     EXPECT_EQ(SceneTransition::numberOfSwitches(), s.switchesAfter) << "counted when the switch starts";
-    EXPECT_EQ(ads, s.adsAfter - (SceneTransition::adDue() ? 1 : 0)) << "shown only at the end";
+    EXPECT_EQ(Ads(), s.adsAfter - (SceneTransition::adDue() ? 1 : 0)) << "shown only at the end";
     ASSERT_GT(Finish(), 0);
     EXPECT_EQ(Active(), s.scene);
-    EXPECT_EQ(ads, s.adsAfter) << "after switch " << s.switchesAfter << " to " << s.scene;
+    EXPECT_EQ(Ads(), s.adsAfter) << "after switch " << s.switchesAfter << " to " << s.scene;
     EXPECT_FALSE(SceneTransition::adDue());
   }
   EXPECT_EQ(CountTransitions(), 1);
@@ -179,7 +187,7 @@ TEST_F(SceneTransitionTest, ASecondRequestDuringASwitchIsIgnored) {
   ASSERT_GT(Finish(), 0);
   EXPECT_EQ(Active(), "GameScene");
   EXPECT_EQ(SceneTransition::numberOfSwitches(), 1);
-  EXPECT_EQ(ads, 0) << "the ignored return to the menu asks for no advertisement";
+  EXPECT_EQ(Ads(), 0) << "the ignored return to the menu asks for no advertisement";
   Step(120);
   EXPECT_EQ(Active(), "GameScene") << "nothing queued behind";
 }

@@ -1,0 +1,103 @@
+#include "game/ads/AdsManager.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/ads/InterstitialAdProvider.h"
+#include "game/ads/RewardType.h"
+#include "game/ads/RewardedAdProvider.h"
+#include "game/audio/SingleInstance.h"
+#include "game/data/PreferenceKeys.h"
+#include "game/gameplay/BallLogic.h"
+#include "game/gameplay/PlayerLogic.h"
+
+namespace game {
+namespace {
+SingleInstance<AdsManager> g_instance;
+}  // namespace
+
+AdsManager* AdsManager::Instance() { return g_instance.get(); }
+
+void AdsManager::Awake() {
+  if (!g_instance.Claim(*this)) return;
+  engine::PreferenceStore& store = engine::PreferenceStore::Shared();
+  _firstSession = store.GetInt(preference_keys::kAdsSessionSeen, 0) == 0;
+  if (_firstSession) store.SetInt(preference_keys::kAdsSessionSeen, 1);
+  _sessionStartedAt = engine::Engine::Get().time().unscaledTime();
+}
+
+void AdsManager::OnDestroy() { g_instance.Release(*this); }
+
+void AdsManager::ShowFullScreenAd() {
+  InterstitialAdProvider* provider = InterstitialAdProvider::Instance();
+  if (!provider) return;
+  if (provider->ShowInterstitial()) _lastFullScreenAt = engine::Engine::Get().time().unscaledTime();
+}
+
+void AdsManager::ShowRewardAd(const std::string& id) {
+  engine::Log::Info("Id " + id);
+  const std::optional<RewardType> reward = RewardTypeForId(id);
+  if (!reward) return;
+  if (RewardedAdProvider* provider = RewardedAdProvider::Instance()) provider->LoadAndShow(*reward);
+}
+
+void AdsManager::PauseGameAd(bool pause) {
+  engine::Time& time = engine::Engine::Get().time();
+  if (pause) {
+    if (_pauses++ == 0) _held = {time.timeScale(), time.fixedDeltaTime(), engine::AudioListener::pause()};
+    time.SetTimeScale(0.0f);
+    engine::AudioListener::SetPause(true);
+    return;
+  }
+  // An end without its pause (a callback that came twice) must not resume a pause held by another
+  // advertisement.
+  if (_pauses == 0) return;
+  if (--_pauses > 0) return;
+  time.SetTimeScale(_held.timeScale);
+  time.SetFixedDeltaTime(_held.fixedDeltaTime);
+  engine::AudioListener::SetPause(_held.audioPaused);
+}
+
+bool AdsManager::PlayInMotion() {
+  const engine::Scene& scene = engine::Engine::Get().scenes().active();
+  for (const PlayerLogic* figure : scene.FindObjectsOfType<PlayerLogic>()) {
+    if (figure->isHit() && !figure->gameObject().destroying()) return true;
+  }
+  for (const BallLogic* ball : scene.FindObjectsOfType<BallLogic>()) {
+    if (!ball->destroyed() && !ball->gameObject().destroying()) return true;
+  }
+  return false;
+}
+
+FullScreenVerdict AdsManager::JudgeFullScreenAd() const {
+  const double now = engine::Engine::Get().time().unscaledTime();
+  FairnessInputs inputs;
+  inputs.firstSession = _firstSession;
+  inputs.sessionSeconds = now - _sessionStartedAt;
+  if (_lastFullScreenAt) inputs.secondsSinceLastFullScreen = now - *_lastFullScreenAt;
+  inputs.playInMotion = PlayInMotion();
+  const FullScreenVerdict verdict = AdFairness::Judge(AdsSettings::Current(), inputs);
+  if (verdict != FullScreenVerdict::Show)
+    engine::Log::Info("Full-screen advertisement due: " + std::string(VerdictName(verdict)));
+  return verdict;
+}
+
+void AdsManager::FullScreenAdStart() { FullScreenAdStartEvent.Raise(); }
+void AdsManager::FullScreenAdClose() { FullScreenAdCloseEvent.Raise(); }
+void AdsManager::RewardAdStart(const std::string& id) { RewardAdStartEvent.Raise(id); }
+void AdsManager::RewardAdClose(const std::string& id) { RewardAdCloseEvent.Raise(id); }
+
+void AdsManager::ResetClassState() {
+  _pauses = 0;
+  _held = {1.0f, 0.02f, false};
+  FullScreenAdStartEvent.Clear();
+  FullScreenAdCloseEvent.Clear();
+  RewardAdStartEvent.Clear();
+  RewardAdCloseEvent.Clear();
+}
+
+}  // namespace game

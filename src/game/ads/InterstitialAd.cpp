@@ -1,0 +1,63 @@
+#include "game/ads/InterstitialAd.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/ads/AdapterInstance.h"
+#include "game/ads/AdsPlatform.h"
+
+namespace game {
+namespace {
+AdapterInstance<InterstitialAd> g_instance;
+}  // namespace
+
+InterstitialAd* InterstitialAd::Instance() { return g_instance.get(); }
+
+void InterstitialAd::Awake() {
+  if (!g_instance.Claim(*this)) return;
+  _adUnitId = kRunsOnIos ? iOSAdUnitId : androidAdUnitId;
+}
+
+void InterstitialAd::Start() {
+  if (Instance() == this) LoadAd();
+}
+
+void InterstitialAd::OnDestroy() {
+  SecondaryAdUnits::OnDestroy();
+  g_instance.Release(*this);
+}
+
+bool InterstitialAd::InvokeOperation(std::string_view name) {
+  if (name != "ShowAd") return false;
+  ShowAd();
+  return true;
+}
+
+void InterstitialAd::LoadAd() {
+  engine::Log::Info("Loading Ad: " + _adUnitId);
+  LoadUnit(_adUnitId);
+}
+
+void InterstitialAd::ShowAd() {
+  engine::Log::Info("Showing Ad: " + _adUnitId);
+  ShowUnit(_adUnitId);
+}
+
+void InterstitialAd::OnAdLoaded(const std::string& unitId) { LoadSucceeded(unitId); }
+
+void InterstitialAd::OnAdFailedToLoad(const std::string& unitId, SecondaryLoadError error, const std::string& message) {
+  engine::Log::Info("Error loading Ad Unit: " + _adUnitId + " - " + std::string(ErrorName(error)) + " - " + message);
+  LoadFailed(unitId);
+}
+
+void InterstitialAd::OnShowFailure(const std::string&, SecondaryShowError error, const std::string& message) {
+  engine::Log::Info("Error showing Ad Unit " + _adUnitId + ": " + std::string(ErrorName(error)) + " - " + message);
+  EndShow();
+}
+
+void InterstitialAd::OnShowComplete(const std::string&, SecondaryCompletion) {
+  EndShow();
+  LoadAd();
+}
+
+}  // namespace game

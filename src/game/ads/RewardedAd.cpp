@@ -1,0 +1,59 @@
+#include "game/ads/RewardedAd.h"
+
+#include "engine/core/GameObject.h"
+#include "game/ads/AdsManager.h"
+#include "game/gameplay/AchievementReports.h"
+#include "game/gameplay/BallsRainLogic.h"
+#include "game/gameplay/BodyHitSystem.h"
+#include "game/menu/AchievementsLogic.h"
+
+namespace game {
+
+void RewardedAd::Awake() { _AdID = AdIDAndroid; }
+
+void RewardedAd::OnEnable() {
+  if (_listening) return;
+  AdsManager::RewardAdCloseEvent.Add(this, &RewardedAd::Reward);
+  _listening = true;
+}
+
+void RewardedAd::OnDisable() {
+  if (!_listening) return;
+  AdsManager::RewardAdCloseEvent.Remove(this, &RewardedAd::Reward);
+  _listening = false;
+}
+
+bool RewardedAd::InvokeOperation(std::string_view name) {
+  if (name != "ClickButtonShowAd") return false;
+  ClickButtonShowAd();
+  return true;
+}
+
+void RewardedAd::ClickButtonShowAd() {
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardAd(_AdID);
+}
+
+void RewardedAd::Reward(const std::string& id) {
+  // A second announcement of the same id (the other SDK, an older advertisement) finds the button
+  // already paid.
+  if (id != _AdID || _paid) return;
+  _paid = true;
+  const char* achievement = nullptr;
+  switch (rewardType) {
+    case RewardType::BallsRain:
+      if (BallsRainLogic* rain = BallsRainLogic::Instance()) rain->StartRain();
+      achievement = achievement_reports::kRewardBallsRain;
+      break;
+    case RewardType::TripleScore:
+      if (BodyHitSystem* hits = BodyHitSystem::Instance()) hits->TripleScore();
+      achievement = achievement_reports::kRewardTripleScore;
+      break;
+  }
+  if (AchievementsLogic* achievements = AchievementsLogic::Instance(); achievements && achievement) {
+    achievements->AddPoint(achievement, 1);
+    achievements->TrySave();
+  }
+  gameObject().SetActive(false);
+}
+
+}  // namespace game

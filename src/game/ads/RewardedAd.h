@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "game/ads/RewardType.h"
+
+namespace game {
+
+/// A reward button: its click asks the facade for a rewarded advertisement, and when a reward
+/// with its own id is announced (by either SDK) it grants the reward, adds the reward's
+/// achievement point and hides itself. Each button pays once.
+///
+/// "Rewarded_Android" goes with TripleScore, "Rewarded_Android_Second" with BallsRain; a button
+/// whose rewardType is neither only hides on its id.
+class RewardedAd : public engine::Behaviour {
+  TUMBLE_COMPONENT(RewardedAd)
+
+ public:
+  std::string AdIDAndroid;
+  RewardType rewardType = RewardType::TripleScore;
+
+  void Reflect(engine::Fields& f) override { f("AdIDAndroid", AdIDAndroid)("rewardType", rewardType); }
+
+  void ClickButtonShowAd();
+  void Reward(const std::string& id);
+  const std::string& adId() const { return _AdID; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  bool InvokeOperation(std::string_view name) override;
+
+ private:
+  std::string _AdID;
+  bool _listening = false;
+  bool _paid = false;
+};
+
+}  // namespace game
