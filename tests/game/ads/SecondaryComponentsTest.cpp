@@ -96,12 +96,17 @@ TEST_F(SecondaryComponentsTest, TheFullScreenUnitPausesFirstAndASkipResumesAndLo
 TEST_F(SecondaryComponentsTest, AFailedUnitIsTriedAgainAfterAGrowingDelayAndThenNoMore) {
   StandInAdsSdk::SetFailing(true);
   engine::LogCapture log;
+  auto failures = [&log] {
+    int n = 0;
+    for (const std::string& line : log.Texts())
+      if (line.rfind("Error loading Ad Unit Rewarded_Android: NO_FILL", 0) == 0) ++n;
+    return n;
+  };
   Rewarded().LoadAd();
+  StepSeconds(3.5);
+  EXPECT_EQ(failures(), 1) << "the second try waits 2 s after the first failure";
   StepSeconds(60);
-  int failures = 0;
-  for (const std::string& line : log.Texts())
-    if (line.rfind("Error loading Ad Unit Rewarded_Android: NO_FILL", 0) == 0) ++failures;
-  EXPECT_EQ(failures, 1 + settings.retryMaxAttempts) << "the first try and three more, not one a frame";
+  EXPECT_EQ(failures(), 1 + settings.retryMaxAttempts) << "the first try and three more";
 }
 
 TEST_F(SecondaryComponentsTest, ASecondRewardedComponentRemovesItsObjectAndLoadsNothing) {

@@ -164,6 +164,31 @@ TEST_F(SceneTransitionTest, AdsAfterEveryFifthLevelSwitchAndEveryReturnToTheMenu
   EXPECT_EQ(CountTransitions(), 1);
 }
 
+TEST_F(SceneTransitionTest, ADueAdvertisementWaitsWhileABallFliesAndComesAtTheNextCalmSwitch) {
+  // "Throw" is a level with a ball in flight when it is uncovered; "GameScene" is calm.
+  engine::testing::ScratchFolder::Write(_folder / "assets" / "scenes" / "Throw.json",
+                                        R"({ "name": "Throw", "objects": [ { "$template": "templates/scene_transition" },
+                                             { "name": "Ads", "components": [ { "type": "AdsManager" } ] },
+                                             { "name": "Ball", "components": [ { "type": "BallLogic", "canDestroy": false } ] } ] })");
+  Load("MainMenu");
+  Step();
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(SceneTransition::SwitchScene("GameScene"));
+    ASSERT_GT(Finish(), 0);
+  }
+  ASSERT_TRUE(SceneTransition::SwitchScene("Throw"));
+  ASSERT_GT(Finish(), 0);
+  EXPECT_EQ(Ads(), 0) << "not over a flying ball";
+  EXPECT_TRUE(SceneTransition::adDue()) << "it waits";
+  ASSERT_TRUE(SceneTransition::SwitchScene("Throw"));
+  ASSERT_GT(Finish(), 0);
+  EXPECT_EQ(Ads(), 0);
+  ASSERT_TRUE(SceneTransition::SwitchScene("GameScene"));
+  ASSERT_GT(Finish(), 0);
+  EXPECT_EQ(Ads(), 1) << "the seventh switch is calm";
+  EXPECT_FALSE(SceneTransition::adDue());
+}
+
 TEST_F(SceneTransitionTest, ASwitchDuringSlowMotionOrAPauseRestoresFullSpeed) {
   for (float scale : {0.2f, 0.0f}) {
     Load("GameScene");
