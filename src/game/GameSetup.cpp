@@ -11,6 +11,7 @@
 #include "game/flow/SceneTransition.h"
 #include "game/gameplay/GameplaySetup.h"
 #include "game/menu/MenuSetup.h"
+#include "game/settings/SettingsSetup.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ void RegisterGame(engine::Engine& engine) {
   RegisterGameplayComponents(registry);
   RegisterMenuComponents(registry, assets);
   RegisterFlowComponents(registry);
+  RegisterSettingsComponents(registry);
   AddGameplayStateKeys(engine);
 }
 

@@ -1,6 +1,7 @@
 #include "game/menu/AchievementBoardButtonHelper.h"
 
 #include "engine/core/Log.h"
+#include "game/flow/OpenCloseOperation.h"
 #include "game/menu/AchievementBoardLogic.h"
 #include "game/menu/AchievementsLogic.h"
 
@@ -25,14 +26,7 @@ void AchievementBoardButtonHelper::Close() {
 }
 
 bool AchievementBoardButtonHelper::InvokeOperation(std::string_view name) {
-  if (name == "Open") {
-    Open();
-  } else if (name == "Close") {
-    Close();
-  } else {
-    return false;
-  }
-  return true;
+  return InvokeOpenClose(name, [this] { Open(); }, [this] { Close(); });
 }
 
 }  // namespace game

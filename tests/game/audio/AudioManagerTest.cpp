@@ -75,6 +75,21 @@ TEST_F(AudioManagerTest, AStoredVolumeThatIsNotANumberStartsAsAFreshInstall) {
   EXPECT_FLOAT_EQ(Preferences().GetFloat(preference_keys::kMusic), 0.8f);
 }
 
+TEST_F(AudioManagerTest, TheMasterVolumeIsStoredAndAMuteOutlastsAChangeUnderIt) {
+  Preferences().SetFloat(preference_keys::kMaster, 0.5f);
+  AudioManager* audio = CreateAudioManager();
+  EXPECT_NEAR(MixerDb("Master"), -6.0206f, 1e-4f) << "the stored master volume, at Start";
+  audio->OffMasterGame();
+  audio->MasterSetValue(0.1f);
+  EXPECT_FLOAT_EQ(MixerDb("Master"), engine::AudioMixer::kSilentDb) << "still muted";
+  EXPECT_FLOAT_EQ(Preferences().GetFloat(preference_keys::kMaster), 0.1f);
+  audio->OnMasterGame();
+  EXPECT_NEAR(MixerDb("Master"), -20.0f, 1e-4f) << "unmuted to the player's volume, not to full";
+  audio->MasterSetValue(NAN);
+  EXPECT_NEAR(MixerDb("Master"), -20.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(audio->masterVolume(), 0.1f);
+}
+
 TEST_F(AudioManagerTest, WithoutAMixerNothingIsSetOrStored) {
   engine::GameObject* object = scene().CreateObjectInactive("AudioManager");
   auto* audio = object->AddComponent<AudioManager>();

@@ -138,6 +138,7 @@ class DebugViewingTest : public UiHelpersTest {
     debug->cubeRotation = cube;
     debug->timeScale = scene().CreateObject("TimeScale", &overlay->transform())->AddComponent<engine::Text>();
     debug->audioPause = scene().CreateObject("AudioPause", &overlay->transform())->AddComponent<engine::Text>();
+    debug->frameRate = scene().CreateObject("FrameRate", &overlay->transform())->AddComponent<engine::Text>();
     debug->overlay = overlay;
     root->SetActive(true);
   }
@@ -187,6 +188,23 @@ TEST_F(DebugViewingTest, WhileAnAdvertisementPausesTheGameTheCubeStandsStill) {
   EXPECT_EQ(debug->audioPause->text, "audioPause: True");
   engine::AudioListener::SetPause(false);
   engine.time().SetTimeScale(1.0f);
+}
+
+TEST_F(DebugViewingTest, TheFrameRateFollowsTheUnscaledFrameTimeSmoothly) {
+  PressToggle();
+  Step(30);
+  EXPECT_EQ(debug->frameRate->text, "fps: 60") << "a headless run's fixed frame time";
+  engine.time().SetTimeScale(0.2f);
+  Step(30);
+  EXPECT_EQ(debug->frameRate->text, "fps: 60") << "slow motion leaves the frame rate alone";
+  engine.time().SetTimeScale(1.0f);
+  // Frames of 1/30 s: the figure moves towards 30 without jumping there in one frame.
+  Step(1, 1.0 / 30.0);
+  const float afterOne = debug->smoothedFrameRate();
+  EXPECT_LT(afterOne, 60.0f);
+  EXPECT_GT(afterOne, 50.0f);
+  Step(90, 1.0 / 30.0);
+  EXPECT_EQ(debug->frameRate->text, "fps: 30");
 }
 
 TEST(DebugViewingText, TimeScaleReadsAsTheShortestDecimal) {
