@@ -10,6 +10,7 @@
 #include "game/data/DataManager.h"
 #include "game/flow/SceneTransition.h"
 #include "game/gameplay/GameplaySetup.h"
+#include "game/localization/LocalizationSetup.h"
 #include "game/menu/MenuSetup.h"
 #include "game/settings/SettingsSetup.h"
 
@@ -31,6 +32,7 @@ void RegisterGame(engine::Engine& engine) {
   RegisterDataComponents(registry);
   RegisterAudioGameComponents(registry);
   RegisterGameplayComponents(registry);
+  RegisterLocalization(registry, assets);
   RegisterMenuComponents(registry, assets);
   RegisterFlowComponents(registry);
   RegisterSettingsComponents(registry);

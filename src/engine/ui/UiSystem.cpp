@@ -159,7 +159,7 @@ void UiSystem::Layout() {
   const glm::vec2 screen(_screen);
   for (Canvas* canvas : order) {
     if (!canvas->isActiveAndEnabled()) continue;
-    const float scale = canvas->ScaleFor(screen) * _interfaceScale;
+    const float scale = canvas->ScaleFor(screen, _interfaceScale);
     canvas->SetScaleFactor(scale);
     const glm::vec2 size = screen / scale;
     // Canvas units have y up from the bottom-left; the screen has y down from the top-left. The

@@ -183,8 +183,8 @@ std::string DataManager::SystemLanguageAndroid() const {
     case SystemLanguageId::Chinese:
     case SystemLanguageId::ChineseSimplified:
     case SystemLanguageId::ChineseTraditional: return "zh";
-    // Hindi has no code of its own here: the language manager offers it by choice only.
-    case SystemLanguageId::Hindi:
+    // The interface ships in Hindi, so a Hindi device is told so instead of getting English.
+    case SystemLanguageId::Hindi: return "hi";
     case SystemLanguageId::English:
     case SystemLanguageId::Unknown: return "en";
   }

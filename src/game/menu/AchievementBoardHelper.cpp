@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "game/localization/StringTable.h"
+
 namespace game {
 
 AchievementProgressView ProgressView(std::int32_t points, std::int32_t pointToOpen) {
   // A target of 0 (or below) is reached by anything, and "x/0" would read as a fault.
-  if (pointToOpen <= 0) return {"Done", 1.0f, true};
+  if (pointToOpen <= 0) return {Tr("board.done"), 1.0f, true};
   const std::int32_t shown = std::clamp(points, std::int32_t{-1}, pointToOpen);
   const float fill = std::max(0.0f, static_cast<float>(shown) / static_cast<float>(pointToOpen));
   return {std::to_string(shown) + "/" + std::to_string(pointToOpen), fill, shown == pointToOpen};

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/menu/AchievementBoardGroupHelper.h"
 #include "game/menu/AchievementBoardHelper.h"
 #include "game/menu/AchievementsLogic.h"
@@ -19,6 +20,23 @@ void AchievementBoardLogic::Awake() {
   _animator = GetComponent<engine::Animator>();
   // The board may be opened while an advertisement holds the time scale at 0.
   if (_animator) _animator->unscaledTime = true;
+}
+
+void AchievementBoardLogic::OnEnable() {
+  LocalizationManager::SwitchLocalization.Add(this, &AchievementBoardLogic::Relabel);
+}
+
+void AchievementBoardLogic::OnDisable() {
+  LocalizationManager::SwitchLocalization.Remove(this, &AchievementBoardLogic::Relabel);
+}
+
+void AchievementBoardLogic::Relabel() {
+  if (!isOpen()) return;  // a closed board is built afresh when it opens
+  const engine::Asset<AchievementGroupSO> chosen = _chosen;
+  const AchievementsLogic* achievements = AchievementsLogic::Instance();
+  SetGroups(achievements ? achievements->AchievementsGroupsSO()
+                         : std::vector<engine::Asset<AchievementGroupSO>>{});
+  if (chosen) ChooseGroupAchievements(chosen);
 }
 
 bool AchievementBoardLogic::isOpen() const { return _animator && _animator->GetBool("Open"); }
@@ -66,6 +84,7 @@ void AchievementBoardLogic::SetGroups(const std::vector<engine::Asset<Achievemen
 
 void AchievementBoardLogic::ChooseGroupAchievements(const engine::Asset<AchievementGroupSO>& group) {
   DeleteItems(_achievementsObj);
+  _chosen = group;
   if (!group) return;
   const AchievementsLogic* achievements = AchievementsLogic::Instance();
   float height = 0.0f;

@@ -62,9 +62,13 @@ class AchievementBoardLogic : public engine::Behaviour {
   const std::vector<engine::Ref<engine::GameObject>>& achievementRows() const { return _achievementsObj; }
 
   void Awake() override;
+  /// An open board is rebuilt in the new language when the language changes.
+  void OnEnable() override;
+  void OnDisable() override;
   bool InvokeOperation(std::string_view name) override;
 
  private:
+  void Relabel();
   /// Copies `prefab` into `parent`; null (with one error line) when either is missing.
   engine::GameObject* CreateItem(const engine::Asset<engine::Template>& prefab,
                                  const engine::Ref<engine::GameObject>& parent, const char* setting);
@@ -74,6 +78,7 @@ class AchievementBoardLogic : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> _groupsObj;
   std::vector<engine::Ref<engine::GameObject>> _achievementsObj;
   engine::Ref<engine::Animator> _animator;
+  engine::Asset<AchievementGroupSO> _chosen;
 };
 
 /// The height a list item takes in its list: its RectTransform's height.

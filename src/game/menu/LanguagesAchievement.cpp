@@ -6,11 +6,9 @@ namespace game {
 
 namespace {
 
-constexpr int kArabian = 4;
-
 std::string Pick(const std::array<const std::string*, kLanguageCount>& texts, int language) {
-  if (language < 0 || language >= kLanguageCount) return *texts[0];
-  return language == kArabian ? ReversedCharacters(*texts[kArabian]) : *texts[language];
+  if (!IsLanguage(language)) return *texts[0];
+  return ShownIn(language, *texts[static_cast<std::size_t>(language)]);
 }
 
 }  // namespace

@@ -3,20 +3,12 @@
 #include <string>
 
 #include "engine/core/Fields.h"
+#include "game/localization/LanguageLocalization.h"
 
 namespace game {
 
-/// Thirteen texts in the order of the interface languages (English 0 … Chinese 12).
-inline constexpr int kLanguageCount = 13;
-
-/// The language chosen for the interface: the preference "LanguageLocalization", 0 (English)
-/// when absent.
+/// The interface language in force, as a number (LocalizationManager's).
 int CurrentLanguageLocalization();
-
-/// The text for showing: an Arabian text is stored in reading order and is shown with its
-/// characters reversed. Whole characters are reversed, so a character outside the basic plane
-/// stays one valid character instead of two swapped halves.
-std::string ReversedCharacters(const std::string& text);
 
 /// A group's name in each interface language.
 struct LanguagesAchievementGroup {

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/localization/StringTable.h"
 #include "game/menu/AchievementsLogic.h"
 #include "game/menu/MainMenuLogic.h"
 
@@ -60,16 +62,13 @@ void MainMenuObjectHelper::Fill(const std::string& objectID, std::int32_t costTo
       }
     }
   }
-  if (textCost) {
-    // An object no score opens is got through an achievement: say which, not "-1".
-    textCost->text = costToOpen == -1 ? HowToGet(objectID) : std::to_string(costToOpen);
-  }
-  if (textName) textName->text = DisplayName(objectID);
+  _objectID = objectID;
+  _costToOpen = costToOpen;
+  ShowTexts();
   TakeButton();
   if (_button) _button->interactable = opened;
   if (costObj) costObj->SetActive(!opened);
   _opened = opened;
-  _objectID = objectID;
   // Named after the object, so a script can press "…/Content/Level_2".
   gameObject().SetName(objectID);
   _imageSelection = nullptr;
@@ -107,19 +106,43 @@ void MainMenuObjectHelper::Click() {
   }
 }
 
+void MainMenuObjectHelper::ShowTexts() {
+  if (_objectID.empty()) return;
+  if (textCost) {
+    // An object no score opens is got through an achievement: say which, not "-1".
+    textCost->text = _costToOpen == -1 ? HowToGet(_objectID) : std::to_string(_costToOpen);
+  }
+  if (textName) textName->text = DisplayName(_objectID);
+}
+
+void MainMenuObjectHelper::OnEnable() {
+  LocalizationManager::SwitchLocalization.Add(this, &MainMenuObjectHelper::ShowTexts);
+  ShowTexts();
+}
+
+void MainMenuObjectHelper::OnDisable() {
+  LocalizationManager::SwitchLocalization.Remove(this, &MainMenuObjectHelper::ShowTexts);
+}
+
 std::string MainMenuObjectHelper::HowToGet(const std::string& objectID) {
   if (const AchievementsLogic* achievements = AchievementsLogic::Instance()) {
     for (const auto& group : achievements->AchievementsGroupsSO()) {
       if (!group) continue;
       for (const AchievementSO& achievement : group->achievements) {
-        if (achievement.rewardID == objectID) return "Achievement: " + achievement.GetName();
+        if (achievement.rewardID == objectID) {
+          return TrFormat("menu.achievementCondition", {{"name", achievement.GetName()}});
+        }
       }
     }
   }
-  return "Locked";
+  return Tr("menu.locked");
 }
 
 std::string MainMenuObjectHelper::DisplayName(const std::string& objectID) {
+  const StringTable* table = StringTable::Shipped();
+  if (const Translations* names = table ? table->Find("object." + objectID) : nullptr) {
+    return ShownTranslation(*names, static_cast<int>(LocalizationManager::CurrentLanguageLocalization()));
+  }
   std::string name = objectID;
   for (char& c : name) {
     if (c == '_') c = ' ';

@@ -45,19 +45,24 @@ class MainMenuObjectHelper : public engine::Behaviour {
   /// What the locked tile says: the cost, or how to get an object no score opens.
   const std::string& CostText() const;
 
-  /// What a locked tile that no score opens says: "Achievement: " and the name of the achievement
-  /// that grants `objectID`, or "Locked" when none does.
+  /// What a locked tile that no score opens says, in the current language: "Achievement: " and
+  /// the name of the achievement that grants `objectID`, or "Locked" when none does.
   static std::string HowToGet(const std::string& objectID);
-  /// "Level 2" for "Level_2": the name shown until names are localized.
+  /// The object's name in the current language (the text "object.<objectID>"); for an object the
+  /// texts do not name, the id with spaces ("Level 2" for "Level_2").
   static std::string DisplayName(const std::string& objectID);
 
   void Awake() override;
+  /// Tiles rename themselves when the language changes.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void Click();
   void Fill(const std::string& objectID, std::int32_t costToOpen, const engine::Asset<engine::Sprite>& sprite,
             bool opened, bool selectable);
   void TakeButton();
+  void ShowTexts();
 
   engine::Ref<engine::Button> _button;
   engine::Asset<LevelSO> _level;
@@ -65,6 +70,7 @@ class MainMenuObjectHelper : public engine::Behaviour {
   engine::Asset<BallSO> _ball;
   engine::Ref<MainMenuLogic> _mainMenuLogic;
   std::string _objectID;
+  std::int32_t _costToOpen = 0;
   engine::Ref<engine::Image> _imageSelection;
   bool _opened = false;
 };

@@ -24,7 +24,7 @@ SingleInstance<SettingsPanelLogic> g_instance;
 
 void SettingsPanelLogic::Reflect(engine::Fields& f) {
   f("panel", panel)("window", window)("margin", margin)("interfaceScaleSlider", interfaceScaleSlider)("interfaceScaleValue", interfaceScaleValue)(
-      "colorBlindToggle", colorBlindToggle)("colorBlindState", colorBlindState)("textOn", textOn)("textOff", textOff);
+      "colorBlindToggle", colorBlindToggle)("colorBlindOn", colorBlindOn)("colorBlindOff", colorBlindOff);
 }
 
 bool SettingsPanelLogic::InvokeOperation(std::string_view name) {
@@ -74,7 +74,12 @@ void SettingsPanelLogic::ShowChoices() {
   if (interfaceScaleValue) interfaceScaleValue->text = PercentText(percent);
   const bool colorBlind = InterfacePreferences::StoredColorBlindPalette();
   if (colorBlindToggle) colorBlindToggle->SetIsOnWithoutNotify(colorBlind);
-  if (colorBlindState) colorBlindState->text = colorBlind ? textOn : textOff;
+  ShowColorBlind(colorBlind);
+}
+
+void SettingsPanelLogic::ShowColorBlind(bool on) {
+  if (colorBlindOn) colorBlindOn->SetActive(on);
+  if (colorBlindOff) colorBlindOff->SetActive(!on);
 }
 
 void SettingsPanelLogic::Open() {
@@ -113,7 +118,7 @@ void SettingsPanelLogic::OnInterfaceScaleChanged(float percent) {
 void SettingsPanelLogic::OnColorBlindChanged(bool on) {
   if (!_canChange) return;
   InterfacePreferences::SetColorBlindPalette(on);
-  if (colorBlindState) colorBlindState->text = on ? textOn : textOff;
+  ShowColorBlind(on);
 }
 
 }  // namespace game

@@ -21,8 +21,8 @@ namespace game {
 /// row keeps its own preference (the sliders through SliderLogic, the language and quality through
 /// their own components); this component opens and closes the panel and owns the accessibility
 /// rows: the interface scale slider (in percent, `kMinPercent`…`kMaxPercent`, its value shown in
-/// `interfaceScaleValue`) and the colour-blind palette toggle (its state shown in
-/// `colorBlindState`).
+/// `interfaceScaleValue`) and the colour-blind palette toggle (its state shown by one of the two
+/// labels `colorBlindOn` and `colorBlindOff`, each translated on its own).
 ///
 /// Lives in the persistent managers, so one panel serves every scene: the first to awake becomes
 /// Instance(); a copy that arrives with a reloaded scene removes itself. At Awake it hands the
@@ -45,10 +45,8 @@ class SettingsPanelLogic : public engine::Behaviour {
   engine::Ref<engine::Slider> interfaceScaleSlider;
   engine::Ref<engine::Text> interfaceScaleValue;
   engine::Ref<engine::Toggle> colorBlindToggle;
-  engine::Ref<engine::Text> colorBlindState;
-  /// The words for the toggle's two states.
-  std::string textOn = "On";
-  std::string textOff = "Off";
+  engine::Ref<engine::GameObject> colorBlindOn;
+  engine::Ref<engine::GameObject> colorBlindOff;
 
   void Reflect(engine::Fields& f) override;
   /// "Open" and "Close", for buttons.
@@ -74,6 +72,7 @@ class SettingsPanelLogic : public engine::Behaviour {
   void OnInterfaceScaleChanged(float percent);
   void OnColorBlindChanged(bool on);
   void ShowChoices();
+  void ShowColorBlind(bool on);
   void FitWindow();
 
   bool _canChange = false;

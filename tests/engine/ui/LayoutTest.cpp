@@ -62,6 +62,17 @@ TEST_F(UiTest, TheInterfaceScaleGrowsEveryCanvasAroundItsAnchors) {
   ExpectBounds(*corner, {1280.0f - 220.0f * s, 720.0f - 120.0f * s, 200.0f * s, 100.0f * s}, "still in its corner");
   ExpectBounds(*middle, {640.0f - 200.0f * s, 360.0f - 150.0f * s, 400.0f * s, 300.0f * s}, "still centred");
 
+  // A canvas that needs 900 units of height grows only to 1080 / 900 = 1.2 of its size here; one
+  // that needs more than the screen has stays at its designed size rather than shrinking.
+  engine::GameObject* crowded = MakeCanvas("Crowded");
+  crowded->GetComponent<engine::Canvas>()->minimumSize = {0.0f, 900.0f};
+  engine::GameObject* tall = MakeCanvas("Tall");
+  tall->GetComponent<engine::Canvas>()->minimumSize = {0.0f, 2000.0f};
+  ui->Layout();
+  EXPECT_NEAR(crowded->GetComponent<engine::Canvas>()->scaleFactor(), 2.0f / 3.0f * 1.2f, 1e-4f);
+  EXPECT_NEAR(tall->GetComponent<engine::Canvas>()->scaleFactor(), 2.0f / 3.0f, 1e-4f);
+  EXPECT_NEAR(hud->GetComponent<engine::Canvas>()->scaleFactor(), s, 1e-4f) << "the others keep the whole factor";
+
   engine::LogCapture log;
   for (float refused : {0.0f, -1.0f, NAN, INFINITY}) EXPECT_FALSE(ui->SetInterfaceScale(refused)) << refused;
   EXPECT_FLOAT_EQ(ui->interfaceScale(), 1.5f);

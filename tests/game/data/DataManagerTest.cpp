@@ -259,7 +259,7 @@ TEST_F(DataManagerTest, TheSystemLanguageBecomesATwoLetterCode) {
   const std::pair<const char*, const char*> cases[] = {
       {"ru_RU.UTF-8", "ru"}, {"es_ES", "es"}, {"pt_BR", "pt"}, {"ar_SA", "ar"}, {"tr_TR", "tr"},
       {"ja_JP", "ja"},       {"fr_FR", "fr"}, {"id_ID", "id"}, {"de_DE", "de"}, {"it_IT", "it"},
-      {"zh", "zh"},          {"zh_CN", "zh"}, {"zh_TW", "zh"}, {"hi_IN", "en"}, {"en_US", "en"},
+      {"zh", "zh"},          {"zh_CN", "zh"}, {"zh_TW", "zh"}, {"hi_IN", "hi"}, {"en_US", "en"},
       {"ko_KR", "en"},       {"C", "en"},
   };
   DataManager* data = Create();

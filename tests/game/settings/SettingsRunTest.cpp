@@ -77,6 +77,18 @@ TEST_F(SettingsRunTest, TheInterfaceScaleAndThePaletteChosenInTheMenuHoldInTheLe
   EXPECT_EQ(level["settingsPanel"], false) << "it starts closed";
 }
 
+TEST_F(SettingsRunTest, TheLanguageButtonOnThePanelSwitchesEveryLabelAndTheChoiceOutlastsARestart) {
+  const std::string rows = kRows;
+  const nlohmann::json menu = Play("at 1 press Menu/TopBar/SettingsButtonSlot/SettingsButton\n"
+                                   "at 1.5 press " + rows + "/Language/Switch\n"
+                                   "at 2 quit\n",
+                                   "--system-language en", "MainMenu");
+  EXPECT_EQ(menu["language"], "Russian");
+  ASSERT_TRUE(menu["labels"].contains(rows + "/Music/Label")) << "the panel's labels are localized: " << menu["labels"];
+  const nlohmann::json level = Play("at 1 quit\n", "--system-language en");
+  EXPECT_EQ(level["language"], "Russian") << "kept, whatever the device says";
+}
+
 TEST_F(SettingsRunTest, TapsOnTheOpenPanelThrowNothingAndOnceClosedATapThrows) {
   const nlohmann::json end = Play("at 0.9 state " + Path("before.json") + "\n"
                                   "at 1 press HUD/TopBar/Settings\n"

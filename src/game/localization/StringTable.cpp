@@ -1,0 +1,147 @@
+#include "game/localization/StringTable.h"
+
+#include <set>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/localization/LocalizationManager.h"
+
+namespace game {
+
+engine::Result<std::shared_ptr<StringTable>> StringTable::Parse(const nlohmann::json& json) {
+  if (!json.is_object()) return engine::Error{"expected an object of text keys"};
+  auto table = std::make_shared<StringTable>();
+  std::string errors;
+  auto fail = [&errors](const std::string& message) {
+    if (!errors.empty()) errors += "; ";
+    errors += message;
+  };
+  for (const auto& [key, languages] : json.items()) {
+    if (!languages.is_object()) {
+      fail("\"" + key + "\": expected an object of the thirteen languages");
+      continue;
+    }
+    Translations texts;
+    std::set<int> seen;
+    for (const auto& [language, text] : languages.items()) {
+      int index = -1;
+      for (int i = 0; i < kLanguageCount; ++i) {
+        if (kLanguageNames[static_cast<std::size_t>(i)] == language) index = i;
+      }
+      if (index < 0) {
+        fail("\"" + key + "\": no language \"" + language + "\"");
+      } else if (!text.is_string()) {
+        fail("\"" + key + "\"/" + language + ": expected a text");
+      } else {
+        texts[static_cast<std::size_t>(index)] = text.get<std::string>();
+        seen.insert(index);
+      }
+    }
+    for (int i = 0; i < kLanguageCount; ++i) {
+      if (!seen.contains(i)) fail("\"" + key + "\": no " + LanguageName(i) + " text");
+    }
+    table->_entries.emplace(key, std::move(texts));
+  }
+  if (!errors.empty()) return engine::Error{errors};
+  return table;
+}
+
+const Translations* StringTable::Find(const std::string& key) const {
+  auto it = _entries.find(key);
+  return it == _entries.end() ? nullptr : &it->second;
+}
+
+const StringTable* StringTable::Shipped() {
+  engine::Engine* engine = engine::Engine::TryGet();
+  if (!engine) return nullptr;
+  auto loaded = engine->assets().Load<StringTable>(kAssetName);
+  if (!loaded) {
+    // The cache does not keep failures; say it once per engine rather than once per label.
+    static const engine::Engine* warnedFor = nullptr;
+    if (warnedFor != engine) {
+      warnedFor = engine;
+      engine::Log::Error("The interface texts cannot be loaded: " + loaded.error());
+    }
+    return nullptr;
+  }
+  return loaded.value().get();
+}
+
+void RegisterLocalizationAssets(engine::Assets& assets) {
+  assets.RegisterLoader<StringTable>(
+      {".json"},
+      [](engine::Assets&, const std::string&,
+         const std::filesystem::path& file) -> engine::Result<std::shared_ptr<StringTable>> {
+        auto json = engine::Assets::ParseJsonFile(file);
+        if (!json) return engine::Error{json.error()};
+        auto table = StringTable::Parse(json.value());
+        if (!table) return engine::Error{file.string() + ": " + table.error()};
+        return table;
+      });
+}
+
+std::string ShownTranslation(const Translations& translations, int language) {
+  if (!IsLanguage(language)) language = 0;
+  return ShownIn(language, translations[static_cast<std::size_t>(language)]);
+}
+
+namespace {
+
+const Translations* Lookup(const std::string& key) {
+  const StringTable* table = StringTable::Shipped();
+  const Translations* texts = table ? table->Find(key) : nullptr;
+  if (!texts && table) {
+    static std::set<std::string> warned;
+    if (warned.insert(key).second) engine::Log::Warning("No interface text \"" + key + "\"");
+  }
+  return texts;
+}
+
+}  // namespace
+
+std::string Tr(const std::string& key) {
+  const Translations* texts = Lookup(key);
+  if (!texts) return key;
+  return ShownTranslation(*texts, static_cast<int>(LocalizationManager::CurrentLanguageLocalization()));
+}
+
+std::string TrFormat(const std::string& key,
+                     std::initializer_list<std::pair<const char*, std::string>> values) {
+  const Translations* texts = Lookup(key);
+  if (!texts) return key;
+  const int language = static_cast<int>(LocalizationManager::CurrentLanguageLocalization());
+  std::string text = (*texts)[static_cast<std::size_t>(language)];
+  for (const auto& [name, shown] : values) {
+    const std::string placeholder = "{" + std::string(name) + "}";
+    const std::string stored = ShownIn(language, shown);  // reversing is its own inverse
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + stored.size())) {
+      text.replace(at, placeholder.size(), stored);
+    }
+  }
+  return ShownIn(language, text);
+}
+
+}  // namespace game
+
+bool engine::FieldTraits<game::TextKey>::Read(const nlohmann::json& j, void* v, engine::ReadContext& ctx) {
+  if (!j.is_string()) {
+    ctx.Fail("expected a text key, got " + detail::JsonKind(j));
+    return false;
+  }
+  const std::string key = j.get<std::string>();
+  if (!key.empty() && ctx.assets) {
+    auto table = ctx.assets->Load<game::StringTable>(game::StringTable::kAssetName);
+    if (!table) {
+      ctx.Fail(table.error());
+      return false;
+    }
+    if (!table.value()->Find(key)) {
+      ctx.Fail("no text \"" + key + "\" in " + std::string(game::StringTable::kAssetName));
+      return false;
+    }
+  }
+  static_cast<game::TextKey*>(v)->key = key;
+  return true;
+}
