@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/localization/LocalizationText.h"
 #include "game/menu/AchievementBoardGroupHelper.h"
 #include "game/menu/AchievementBoardHelper.h"
 #include "game/menu/AchievementsLogic.h"
@@ -98,7 +99,7 @@ void AchievementBoardLogic::ChooseGroupAchievements(const engine::Asset<Achievem
     height += LayoutHeight(*row);
   }
   SetContentHeight(rectContentAchievements, height);
-  if (textNameGroup) textNameGroup->text = group->GetName();
+  if (textNameGroup) ShowLocalized(*textNameGroup, group->GetName());
   for (const auto& button : _groupsObj) {
     if (!button) continue;
     if (auto* helper = button->GetComponent<AchievementBoardGroupHelper>()) helper->SetChosen(helper->group() == group);

@@ -189,8 +189,10 @@ TEST_F(LocalizationTest, ALabelShowsTheLanguageAndFollowsEverySwitch) {
   EXPECT_EQ(text->text, "Играть");
   LocalizationManager::SwitchLanguage(static_cast<int>(L::Arabian));
   EXPECT_EQ(text->text, ReversedCharacters("ابدأ"));
+  EXPECT_TRUE(text->reverseLineOrder) << "wrapped Arabic reads its first line first";
   LocalizationManager::SwitchLanguage(static_cast<int>(L::Spanish));
   EXPECT_EQ(text->text, "") << "no falling back to English";
+  EXPECT_FALSE(text->reverseLineOrder);
 }
 
 TEST_F(LocalizationTest, AHiddenLabelCatchesUpWhenShownAndOneWithoutTextStaysInert) {
