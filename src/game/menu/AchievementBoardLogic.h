@@ -62,7 +62,7 @@ class AchievementBoardLogic : public engine::Behaviour {
   const std::vector<engine::Ref<engine::GameObject>>& achievementRows() const { return _achievementsObj; }
 
   void Awake() override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 
  private:
   /// Copies `prefab` into `parent`; null (with one error line) when either is missing.
