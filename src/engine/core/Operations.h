@@ -67,7 +67,9 @@ struct Operation {
 /// goes, for names known only at run time. A subclass that adds operations calls its base's
 /// ReflectOperations first. Scene and template loads check every bound call against these lists
 /// (name and argument), so a misspelt call fails the load instead of warning at the first click.
-/// Names are kept as views: pass literals, or text that outlives the list.
+/// The list is made afresh at each call and at load, on components that may not have awoken yet,
+/// so ReflectOperations only lists. Names are kept as views: pass literals, or text that outlives
+/// the list.
 class Operations {
  public:
   explicit Operations(Component& self) : _self(self) {}
