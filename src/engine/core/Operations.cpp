@@ -30,9 +30,9 @@ std::string_view ArgumentKey(ArgumentKind kind) {
   return "";
 }
 
-const Operation* Operations::Find(std::string_view name) const {
+const Operation* Operations::Find(std::string_view name, ArgumentKind kind) const {
   for (const Operation& op : _entries) {
-    if (op.name == name) return &op;
+    if (op.name == name && op.kind == kind) return &op;
   }
   return nullptr;
 }
@@ -47,8 +47,8 @@ bool InvokeOperation(GameObject& object, std::string_view name, const OperationA
     if (c->destroying()) continue;
     Operations ops(*c);
     c->ReflectOperations(ops);
-    const Operation* op = ops.Find(name);
-    if (!op || op->kind != kind) continue;
+    const Operation* op = ops.Find(name, kind);
+    if (!op) continue;
     answered = true;
     Guard([&] { return DescribeCallback(*c, callback); }, [&] { op->call(argument); });
   }
@@ -60,8 +60,7 @@ bool DeclaresOperation(const GameObject& object, std::string_view name, Argument
     if (c->destroying()) continue;
     Operations ops(*c);
     c->ReflectOperations(ops);
-    const Operation* op = ops.Find(name);
-    if (op && op->kind == kind) return true;
+    if (ops.Find(name, kind)) return true;
   }
   return false;
 }

@@ -88,8 +88,8 @@ class Operations {
   }
 
   const std::vector<Operation>& entries() const { return _entries; }
-  /// The entry of that name, or null.
-  const Operation* Find(std::string_view name) const;
+  /// The entry of that name taking that argument, or null.
+  const Operation* Find(std::string_view name, ArgumentKind kind) const;
 
  private:
   template <class Params, class F>
