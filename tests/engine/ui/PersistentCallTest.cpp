@@ -181,7 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::ByName{});
 
 TEST_F(PersistentCallTest, ATemplatesCallsAreCheckedWhenItLoadsAndAVariantsWhereItRewritesThem) {
-  ASSERT_TRUE(LoadTemplate(TemplateText(R"({"target": TARGET, "method": "SetLevel", "int": 3})")).ok());
+  auto panel = LoadTemplate(TemplateText(R"({"target": TARGET, "method": "SetLevel", "int": 3})"));
+  ASSERT_TRUE(panel.ok()) << panel.error();
+  // A copy calls its own root, with the argument the template gave.
+  engine::GameObject* copy = engine::Instantiate(*panel.value());
+  copy->transform().Find("Button")->gameObject().GetComponent<engine::Button>()->Press();
+  EXPECT_EQ(copy->GetComponent<Listener>()->heard, std::vector<engine::OperationArgument>{3});
   // Two copies: the first as it is, the second rewriting its button's call with a misspelling.
   const std::string error = BuildScene(R"({"name": "Test", "objects": [
     {"$template": "templates/panel", "name": "First"},
