@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/audio/SingleInstance.h"
 #include "game/data/PreferenceKeys.h"
@@ -27,20 +28,10 @@ float StoredVolume(const char* key, float fallback = AudioManager::kDefaultVolum
 
 void AudioManager::Reflect(engine::Fields& f) { f("audioMixer", audioMixer)("clipClickSound", clipClickSound); }
 
-bool AudioManager::InvokeOperation(std::string_view name) {
-  if (name == "SoundClickButton") {
-    SoundClickButton();
-    return true;
-  }
-  if (name == "OffMasterGame") {
-    OffMasterGame();
-    return true;
-  }
-  if (name == "OnMasterGame") {
-    OnMasterGame();
-    return true;
-  }
-  return false;
+void AudioManager::ReflectOperations(engine::Operations& ops) {
+  ops("SoundClickButton", &AudioManager::SoundClickButton)
+     ("OffMasterGame", &AudioManager::OffMasterGame)
+     ("OnMasterGame", &AudioManager::OnMasterGame);
 }
 
 AudioManager* AudioManager::Instance() { return g_instance.get(); }

@@ -41,7 +41,7 @@ class AudioManager : public engine::Behaviour {
 
   void Reflect(engine::Fields& f) override;
   /// Designer bindings may call "SoundClickButton", "OffMasterGame" and "OnMasterGame".
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 
   static AudioManager* Instance();
 

@@ -11,6 +11,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameSpeed.h"
@@ -47,14 +48,12 @@ void BodyHitSystem::Reflect(engine::Fields& f) {
   f("startColor", startColor)("endColor", endColor);
 }
 
-bool BodyHitSystem::InvokeOperation(std::string_view name) {
-  if (name == "ResetHealth") ResetHealth();
-  else if (name == "RestartLevel") RestartLevel();
-  else if (name == "MainMenu") MainMenu();
-  else if (name == "SaveScore") SaveScore();
-  else if (name == "TripleScore") TripleScore();
-  else return false;
-  return true;
+void BodyHitSystem::ReflectOperations(engine::Operations& ops) {
+  ops("ResetHealth", &BodyHitSystem::ResetHealth)
+     ("RestartLevel", &BodyHitSystem::RestartLevel)
+     ("MainMenu", &BodyHitSystem::MainMenu)
+     ("SaveScore", &BodyHitSystem::SaveScore)
+     ("TripleScore", &BodyHitSystem::TripleScore);
 }
 
 void BodyHitSystem::Awake() {

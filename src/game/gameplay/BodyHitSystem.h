@@ -49,7 +49,7 @@ class BodyHitSystem : public engine::Behaviour {
   static BodyHitSystem* Instance();
 
   void Reflect(engine::Fields& f) override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
   void Awake() override;
   void Update() override;
   void OnDestroy() override;

@@ -1,7 +1,7 @@
 #include "game/menu/AchievementBoardButtonHelper.h"
 
 #include "engine/core/Log.h"
-#include "game/flow/OpenCloseOperation.h"
+#include "engine/core/Operations.h"
 #include "game/menu/AchievementBoardLogic.h"
 #include "game/menu/AchievementsLogic.h"
 
@@ -25,8 +25,9 @@ void AchievementBoardButtonHelper::Close() {
   if (AchievementBoardLogic* board = Board()) board->CloseBoard();
 }
 
-bool AchievementBoardButtonHelper::InvokeOperation(std::string_view name) {
-  return InvokeOpenClose(name, [this] { Open(); }, [this] { Close(); });
+void AchievementBoardButtonHelper::ReflectOperations(engine::Operations& ops) {
+  ops("Open", &AchievementBoardButtonHelper::Open)
+     ("Close", &AchievementBoardButtonHelper::Close);
 }
 
 }  // namespace game

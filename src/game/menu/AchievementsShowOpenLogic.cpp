@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "game/localization/LocalizationText.h"
 
 namespace game {
@@ -51,10 +52,8 @@ void AchievementsShowOpenLogic::Update() {
   EndAnimation();
 }
 
-bool AchievementsShowOpenLogic::InvokeOperation(std::string_view name) {
-  if (name != "EndAnimation") return false;
-  EndAnimation();
-  return true;
+void AchievementsShowOpenLogic::ReflectOperations(engine::Operations& ops) {
+  ops("EndAnimation", &AchievementsShowOpenLogic::EndAnimation);
 }
 
 }  // namespace game

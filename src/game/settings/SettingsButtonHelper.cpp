@@ -1,7 +1,7 @@
 #include "game/settings/SettingsButtonHelper.h"
 
 #include "engine/core/Log.h"
-#include "game/flow/OpenCloseOperation.h"
+#include "engine/core/Operations.h"
 #include "game/settings/SettingsPanelLogic.h"
 
 namespace game {
@@ -23,8 +23,8 @@ void SettingsButtonHelper::Close() {
   if (SettingsPanelLogic* panel = Panel()) panel->Close();
 }
 
-bool SettingsButtonHelper::InvokeOperation(std::string_view name) {
-  return InvokeOpenClose(name, [this] { Open(); }, [this] { Close(); });
+void SettingsButtonHelper::ReflectOperations(engine::Operations& ops) {
+  ops("Open", &SettingsButtonHelper::Open)("Close", &SettingsButtonHelper::Close);
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string_view>
 
 #include "engine/core/Component.h"
 
@@ -14,7 +13,7 @@ class SettingsButtonHelper : public engine::Behaviour {
  public:
   void Open();
   void Close();
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 };
 
 }  // namespace game

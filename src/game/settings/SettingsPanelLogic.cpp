@@ -12,7 +12,6 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "game/audio/SingleInstance.h"
-#include "game/flow/OpenCloseOperation.h"
 #include "game/settings/InterfacePreferences.h"
 
 namespace game {
@@ -27,8 +26,8 @@ void SettingsPanelLogic::Reflect(engine::Fields& f) {
       "colorBlindToggle", colorBlindToggle)("colorBlindOn", colorBlindOn)("colorBlindOff", colorBlindOff);
 }
 
-bool SettingsPanelLogic::InvokeOperation(std::string_view name) {
-  return InvokeOpenClose(name, [this] { Open(); }, [this] { Close(); });
+void SettingsPanelLogic::ReflectOperations(engine::Operations& ops) {
+  ops("Open", &SettingsPanelLogic::Open)("Close", &SettingsPanelLogic::Close);
 }
 
 SettingsPanelLogic* SettingsPanelLogic::Instance() { return g_instance.get(); }

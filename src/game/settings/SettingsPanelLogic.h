@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -50,7 +49,7 @@ class SettingsPanelLogic : public engine::Behaviour {
 
   void Reflect(engine::Fields& f) override;
   /// "Open" and "Close", for buttons.
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 
   static SettingsPanelLogic* Instance();
 

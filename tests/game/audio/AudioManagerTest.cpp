@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "game/audio/AudioFixture.h"
 #include "game/data/PreferenceKeys.h"
 
@@ -111,9 +112,9 @@ TEST_F(AudioManagerTest, InterfaceSoundsAreHeardThroughTheSoundAndMasterVolumes)
   Step();  // frame 1: the click at full volume
   audio->SoundSetValue(0.5f);
   Step();  // frame 2: the same click at half
-  EXPECT_TRUE(audio->InvokeOperation("OffMasterGame"));
+  EXPECT_TRUE(engine::InvokeOperation(audio->gameObject(), "OffMasterGame"));
   Step();  // frame 3: muted
-  EXPECT_TRUE(audio->InvokeOperation("OnMasterGame"));
+  EXPECT_TRUE(engine::InvokeOperation(audio->gameObject(), "OnMasterGame"));
   audio->SoundPlay(Steady("other", 0.2, 0.25f));
   Step();  // frame 4: the click at half, and the other sound over it at half
   const auto mix = Recorded();

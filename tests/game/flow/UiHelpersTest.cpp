@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
@@ -93,7 +94,7 @@ TEST_F(UiHelpersTest, OpenCloseHidesAShownPanelAndShowsAHiddenOne) {
   // Kept inactive: awake, it would take itself away.
   auto* toggle = scene().CreateObjectInactive("Toggle")->AddComponent<LBOpenClose>();
   toggle->LB = panel;
-  ASSERT_TRUE(toggle->InvokeOperation("OpenClose"));
+  ASSERT_TRUE(engine::InvokeOperation(toggle->gameObject(), "OpenClose"));
   EXPECT_FALSE(panel->activeSelf());
   toggle->OpenClose();
   EXPECT_TRUE(panel->activeSelf());
@@ -103,7 +104,7 @@ TEST_F(UiHelpersTest, DestroyRemovesTheObjectAndASecondClickIsQuiet) {
   scene().CreateObject("Target");
   auto* button = scene().CreateObject("Button")->AddComponent<DestroyObj>();
   button->destroyObj = scene().Find("Target");
-  ASSERT_TRUE(button->InvokeOperation("Destroy"));
+  ASSERT_TRUE(engine::InvokeOperation(button->gameObject(), "Destroy"));
   Step();
   EXPECT_EQ(scene().Find("Target"), nullptr);
   button->Destroy();
@@ -235,16 +236,18 @@ class SwitchSceneTestTest : public UiHelpersTest {
 };
 
 TEST_F(SwitchSceneTestTest, BuildNumbersLoadTheirScenesAtOnce) {
+  // The number comes with the call, as a designer's button passes it.
   auto* button = scene().CreateObject("Button")->AddComponent<SwitchSceneTest>();
-  button->sceneID = 1;
-  ASSERT_TRUE(button->InvokeOperation("SwitchScene"));
+  ASSERT_TRUE(engine::InvokeOperation(button->gameObject(), "SwitchScene", 1));
   EXPECT_TRUE(Reaches("GameScene"));
-  SwitchSceneTest::SwitchScene(0);
+  button = scene().CreateObject("Button")->AddComponent<SwitchSceneTest>();  // the first went with its scene
+  ASSERT_TRUE(engine::InvokeOperation(button->gameObject(), "SwitchScene", 0));
   EXPECT_TRUE(Reaches("MainMenu"));
 }
 
 TEST_F(SwitchSceneTestTest, AnUnknownNumberWarnsAndLoadsNothing) {
-  for (int id : {-1, 2, 1000}) SwitchSceneTest::SwitchScene(id);
+  auto* button = scene().CreateObject("Button")->AddComponent<SwitchSceneTest>();
+  for (int id : {-1, 2, 1000}) button->SwitchScene(id);
   Step(5);
   EXPECT_EQ(engine.scenes().activeSceneName(), "Test");
   const auto warnings = Warnings();

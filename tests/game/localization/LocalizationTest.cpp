@@ -297,7 +297,7 @@ class LanguageControlsTest : public LocalizationTest {
     setting->dropdown = dropdown;
     setting->labelText = scene().CreateObject("Caption", &object->transform())->AddComponent<engine::Text>();
     setting->languages = std::move(names);
-    dropdown->onValueChangedCalls.push_back({object, "SetLanguage"});
+    dropdown->onValueChangedCalls.push_back({object, "SetLanguage", {}});
     object->SetActive(true);
     Step();
     return setting;
@@ -418,7 +418,7 @@ class QualityListTest : public LocalizationTest {
     list->dropdown = dropdown;
     list->labelText = scene().CreateObject("Caption", &object->transform())->AddComponent<engine::Text>();
     names(*list);
-    dropdown->onValueChangedCalls.push_back({object, "SetQuality"});
+    dropdown->onValueChangedCalls.push_back({object, "SetQuality", {}});
     object->SetActive(true);
     Step();
     return list;
