@@ -7,6 +7,7 @@
 #include "../gameplay/GameplayFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Template.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SystemLanguage.h"
@@ -176,6 +177,14 @@ TEST_F(LocalizationTest, SwitchingWithoutListenersStoresAndLogs) {
   EXPECT_EQ(LocalizationManager::CurrentLanguageLocalization(), L::Russian);
   EXPECT_EQ(LanguageLines(), std::vector<std::string>{"Switch language to: Russian"});
   LocalizationManager::SwitchLocalization.Add(&Heard);
+}
+
+TEST_F(LocalizationTest, AButtonBindsALanguageByNumber) {
+  engine::GameObject* manager = scene().CreateObject("LocalizationManager");
+  manager->AddComponent<LocalizationManager>();
+  ASSERT_TRUE(engine::InvokeOperation(*manager, "SwitchLanguage", 10));
+  EXPECT_EQ(LocalizationManager::CurrentLanguageLocalization(), L::German);
+  EXPECT_EQ(heard, 1);
 }
 
 TEST_F(LocalizationTest, ALabelShowsTheLanguageAndFollowsEverySwitch) {
