@@ -95,9 +95,18 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text, const st
       if (!button(5)) return fail("BUTTON is 0 (primary), 1 (secondary) or 2 (middle)");
       c.kind = cmd == "down" ? ScriptCommand::Kind::Down : ScriptCommand::Kind::Up;
     } else if (cmd == "press") {
-      if (!needArgs(1, 1)) return fail("press takes an object PATH");
+      if (!needArgs(1, 1) && !needArgs(3, 3)) return fail("press takes an object PATH and, optionally, X% Y% on it");
       c.kind = ScriptCommand::Kind::Press;
       c.text = w[3];
+      if (argc == 3) {
+        // A point on the element, in shares of its size: the one way to reach a slider's end.
+        ScriptPosition on;
+        if (!Coordinate(w[4], on.x, on.xPercent) || !Coordinate(w[5], on.y, on.yPercent) || !on.xPercent ||
+            !on.yPercent) {
+          return fail("bad point on the element '" + w[4] + " " + w[5] + "' (percentages of its size)");
+        }
+        c.within = on.Resolve({1.0f, 1.0f});
+      }
     } else if (cmd == "key") {
       if (!needArgs(1, 1)) return fail("key takes a key NAME");
       c.key = engine::KeyFromName(w[3]);
@@ -154,12 +163,12 @@ void InputScriptRunner::Apply(double frameEndTime, engine::Input& input, glm::ve
       case ScriptCommand::Kind::Move: input.QueuePointerMove(p); break;
       case ScriptCommand::Kind::Up: input.QueueMouseButton(c.button, false, p); break;
       case ScriptCommand::Kind::Press: {
-        const auto centre = _hooks.findElement ? _hooks.findElement(c.text) : std::nullopt;
-        if (!centre) {
+        const auto point = _hooks.findElement ? _hooks.findElement(c.text, c.within) : std::nullopt;
+        if (!point) {
           engine::Log::Warning("Script line " + std::to_string(c.line) + ": no active interface element at " + c.text);
           break;
         }
-        Tap(input, *centre);
+        Tap(input, *point);
         break;
       }
       case ScriptCommand::Kind::Key:

@@ -26,6 +26,9 @@ struct ScriptCommand {
   ScriptPosition position;
   int button = 0;
   std::string text;  // PATH, key name, FILE, or "fail"/"ok" for ads
+  /// For press: where on the element, as shares of its width from the left and its height from
+  /// the top (the centre unless the line names a point).
+  glm::vec2 within{0.5f, 0.5f};
   engine::Key key = engine::Key::Unknown;
   float amount = 0;
   int line = 0;
@@ -53,8 +56,9 @@ class InputScript {
 
 /// What the runner needs from the program for commands that are not plain input.
 struct ScriptHooks {
-  /// Screen centre of the interface element at an object path, if it is there and active.
-  std::function<std::optional<glm::vec2>(const std::string& path)> findElement;
+  /// The screen point at `within` (shares of the width from the left and of the height from the
+  /// top) of the interface element at an object path, if it is there and active.
+  std::function<std::optional<glm::vec2>(const std::string& path, glm::vec2 within)> findElement;
   std::function<void(const std::string& file)> screenshot;  ///< written after this frame is drawn
   std::function<void(const std::string& file)> state;       ///< written after this frame
   std::function<void()> quit;                               ///< this frame is the last

@@ -56,7 +56,9 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
   services.requestScreenshot = [&renderSystem](const std::string& file) { renderSystem.RequestScreenshot(file); };
   services.screenshotFailures = [&renderSystem] { return renderSystem.screenshotFailures(); };
   services.quitRequested = [&renderSystem] { return renderSystem.quitRequested(); };
-  services.findElement = [&ui](const std::string& path) { return ui.ElementScreenCenter(path); };
+  services.findElement = [&ui](const std::string& path, glm::vec2 within) {
+    return ui.ElementScreenPoint(path, within);
+  };
   return services;
 }
 

@@ -24,8 +24,8 @@ struct LayerServices {
   std::function<int()> screenshotFailures;
   /// The player closed the window.
   std::function<bool()> quitRequested;
-  /// Screen centre of an interface element by object path (the script's `press`).
-  std::function<std::optional<glm::vec2>(const std::string& path)> findElement;
+  /// A screen point of an interface element by object path (the script's `press`).
+  std::function<std::optional<glm::vec2>(const std::string& path, glm::vec2 within)> findElement;
 };
 
 /// Registers every component type of the engine layers and the game, and adds the subsystems in

@@ -13,6 +13,7 @@
 #include "game/gameplay/GameplaySetup.h"
 #include "game/localization/LocalizationSetup.h"
 #include "game/menu/MenuSetup.h"
+#include "game/settings/SettingsSetup.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void RegisterGame(engine::Engine& engine) {
   RegisterMenuComponents(registry, assets);
   RegisterFlowComponents(registry);
   RegisterAdsComponents(registry);
+  RegisterSettingsComponents(registry);
   AddGameplayStateKeys(engine);
 }
 

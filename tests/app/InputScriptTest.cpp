@@ -1,9 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/InputScript.h"
 #include "support/CaseNames.h"
 
 namespace {
+
+TEST(InputScriptTest, APressNamesTheElementsCentreOrAPointOnIt) {
+  const auto s = app::InputScript::Parse("at 1 press Menu/Slider\nat 2 press Menu/Slider 0% 50%\nat 3 press A/B 100% 25%\n",
+                                         "press.txt");
+  ASSERT_TRUE(s.ok()) << s.error();
+  const auto& c = s->commands();
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].within, glm::vec2(0.5f, 0.5f));
+  EXPECT_EQ(c[1].text, "Menu/Slider");
+  EXPECT_EQ(c[1].within, glm::vec2(0.0f, 0.5f));
+  EXPECT_EQ(c[2].within, glm::vec2(1.0f, 0.25f));
+  std::vector<glm::vec2> asked;
+  app::ScriptHooks hooks;
+  hooks.findElement = [&](const std::string&, glm::vec2 within) -> std::optional<glm::vec2> {
+    asked.push_back(within);
+    return glm::vec2(10.0f, 20.0f);
+  };
+  app::InputScriptRunner runner(std::move(s.value()), hooks);
+  engine::Input input;
+  for (int frame = 1; frame <= 200; ++frame) runner.Apply(frame / 60.0, input, {1280, 720});
+  EXPECT_EQ(asked, (std::vector<glm::vec2>{{0.5f, 0.5f}, {0.0f, 0.5f}, {1.0f, 0.25f}}));
+}
 
 TEST(InputScriptTest, ParsesCommandsCommentsAndPercentages) {
   const auto s = app::InputScript::Parse(
@@ -49,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"unknown button",
                   "at 1 down 1 2 7\n", "bad.txt:1: BUTTON is 0 (primary), 1 (secondary) or 2 (middle)"},
         BadScript{"unknown key", "at 1 key Banana\n", "bad.txt:1: unknown key 'Banana'"},
-        BadScript{"quit with arguments", "at 1 quit now\n", "bad.txt:1: quit takes nothing"}),
+        BadScript{"quit with arguments", "at 1 quit now\n", "bad.txt:1: quit takes nothing"},
+        BadScript{"press at pixels", "at 1 press A/B 10 20\n",
+                  "bad.txt:1: bad point on the element '10 20' (percentages of its size)"},
+        BadScript{"press with one coordinate", "at 1 press A/B 10%\n",
+                  "bad.txt:1: press takes an object PATH and, optionally, X% Y% on it"}),
     testing_support::ByName{});
 
 TEST(InputScriptRunnerTest, ATapIsATouchThatEndsOneFrameLater) {

@@ -17,6 +17,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -53,11 +54,7 @@ class Thrower : public engine::Component {
   void OnTriggerEnter(engine::Collider&) override {
     if (kind == "OnTriggerEnter") Throw();
   }
-  bool InvokeOperation(std::string_view operation) override {
-    if (operation != "Boom") return false;
-    Throw();
-    return true;
-  }
+  void ReflectOperations(engine::Operations& ops) override { ops("Boom", &Thrower::Throw); }
 
  private:
   engine::Routine ThrowingRoutine() {
@@ -79,11 +76,7 @@ class Witness : public engine::Component {
  public:
   void LateUpdate() override { ++lateUpdates; }
   void Listen() { ++heard; }
-  bool InvokeOperation(std::string_view operation) override {
-    if (operation != "Boom") return false;
-    ++heard;
-    return true;
-  }
+  void ReflectOperations(engine::Operations& ops) override { ops("Boom", &Witness::Listen); }
   int lateUpdates = 0;
   int heard = 0;
 };

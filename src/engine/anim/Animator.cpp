@@ -1,13 +1,12 @@
 #include "engine/anim/Animator.h"
 
-#include "engine/core/Guard.h"
-
 #include <exception>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -152,6 +151,14 @@ void Animator::BindClip(const AnimationClip& clip) {
     }
     bound.tracks.push_back(std::move(b));
   }
+  // Events are not in the scene file, so the load cannot check them: say at once, not when the
+  // event first comes (perhaps never in a test run), that none of this object's components has it.
+  for (const AnimationEvent& event : clip.events()) {
+    if (DeclaresOperation(gameObject(), event.operation, ArgumentKind::None)) continue;
+    if (_warnedOperations.insert(event.operation).second)
+      Log::Warning(Describe() + ": clip " + clip.name() + " calls \"" + event.operation +
+                   "\", an operation no component of " + transform().Path() + " declares");
+  }
   _bindings.push_back(std::move(bound));
 }
 
@@ -243,16 +250,8 @@ void Animator::CallEvents() {
     // An operation may switch this animator or its object off; the rest of the frame's events
     // then wait with it (they are not replayed).
     if (!isActiveAndEnabled() || destroying()) return;
-    bool taken = false;
-    const auto& components = gameObject().components();
-    // By index: an operation may add components to the object.
-    for (std::size_t i = 0; i < components.size(); ++i) {
-      Component* c = components[i].get();
-      if (c->destroying()) continue;
-      const bool finished = Guard([&] { return DescribeCallback(*c, "animation event \"" + operation + "\""); },
-                                  [&] { taken = c->InvokeOperation(operation) || taken; });
-      taken = taken || !finished;
-    }
+    const bool taken =
+        InvokeOperation(gameObject(), operation, {}, "animation event \"" + operation + "\"");
     if (!taken && _warnedOperations.insert(operation).second)
       Log::Warning(Describe() + ": no component of " + transform().Path() + " has the operation \"" + operation +
                    "\" that an event of state \"" + stateName + "\" calls");

@@ -25,8 +25,9 @@ namespace engine {
 ///
 /// Tracks are bound to their targets at the first advance (the whole hierarchy exists by then):
 /// each target's pose at that moment is its rest pose, to which additive clips add. A track whose
-/// target is missing is skipped, with one warning. An event's operation is offered to every
-/// component of the object (Component::InvokeOperation); one warning when none takes it.
+/// target is missing is skipped, with one warning. An event calls the operation of its name, of no
+/// argument, on every component of the object that declares it (Component::ReflectOperations); an
+/// event no component declares is warned of once, when its clip is bound.
 class Animator : public Component {
   TUMBLE_COMPONENT(Animator)
 

@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 
 namespace engine {
 namespace {
@@ -28,17 +29,7 @@ float* AudioSource::FindFloatProperty(std::string_view name) {
   return nullptr;
 }
 
-bool AudioSource::InvokeOperation(std::string_view name) {
-  if (name == "Play") {
-    Play();
-    return true;
-  }
-  if (name == "Stop") {
-    Stop();
-    return true;
-  }
-  return false;
-}
+void AudioSource::ReflectOperations(Operations& ops) { ops("Play", &AudioSource::Play)("Stop", &AudioSource::Stop); }
 
 AudioEngine* AudioSource::Audio() const {
   AudioSystem* system = System();

@@ -42,7 +42,7 @@ class AudioSource : public Component {
   /// Animation clips drive "volume" and "pitch".
   float* FindFloatProperty(std::string_view name) override;
   /// Animation events may call "Play" and "Stop".
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(Operations& ops) override;
 
   /// Starts `clip` from its beginning (restarting it if it plays); one-shots go on.
   void Play();

@@ -14,6 +14,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Fields;
+class Operations;
 /// Defined by the physics layer (engine/physics); core only carries them to the callbacks.
 struct Collision;
 class Collider;
@@ -56,8 +57,9 @@ class Component : public Object {
   virtual void Reflect(Fields&) {}
   /// A float an animation clip may drive by name (e.g. "color.a", "fillAmount"); null if none.
   virtual float* FindFloatProperty(std::string_view) { return nullptr; }
-  /// An operation an animation event may call by name; returns false if this component has none.
-  virtual bool InvokeOperation(std::string_view) { return false; }
+  /// Lists the operations designer-bound calls and animation events may call by name, once:
+  /// `ops("OpenClose", &LBOpenClose::OpenClose);` (see engine/core/Operations.h).
+  virtual void ReflectOperations(Operations&) {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}

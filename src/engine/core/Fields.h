@@ -37,6 +37,15 @@ struct RefFixup {
   const char* typeName;
 };
 
+/// A check of the object a reference names, made once the whole tree is built and its references
+/// resolved (a call's target must declare the operation it names). `check` returns what is wrong,
+/// or "" when all is well; the error names `jsonPath`, where the checked thing was written.
+struct RefCheck {
+  std::string path;
+  std::string jsonPath;
+  std::function<std::string(const GameObject& object)> check;
+};
+
 /// Where reading JSON settings stands: the file, the JSON path, the errors so far ("file: /path:
 /// message", every error kept so one run reports them all) and the references to resolve.
 class ReadContext {
@@ -46,6 +55,7 @@ class ReadContext {
   Assets* assets;
   std::vector<std::string> errors;
   std::vector<RefFixup> fixups;
+  std::vector<RefCheck> checks;
 
   std::string path() const;
   void Push(std::string_view key) { _path.push_back("/" + std::string(key)); }

@@ -205,6 +205,16 @@ void SceneBuilder::ResolveRefs(const std::function<GameObject*(std::string_view)
     }
   }
   _ctx.fixups.clear();
+  // A check belongs to the document it was read from, so a template's calls are checked once,
+  // when the template loads, and not again in each copy; a variant that rewrites a call is
+  // checked where it rewrote it.
+  for (const RefCheck& c : _ctx.checks) {
+    const GameObject* target = find(c.path);
+    if (!target) continue;  // already an error above
+    const std::string problem = c.check(*target);
+    if (!problem.empty()) _ctx.errors.push_back(_ctx.file + ": " + c.jsonPath + ": " + problem);
+  }
+  _ctx.checks.clear();
 }
 
 GameObject* SceneBuilder::BuildTemplate(const nlohmann::json& json, Scene& scene) {

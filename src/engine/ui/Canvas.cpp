@@ -10,7 +10,8 @@
 namespace engine {
 
 void Canvas::Reflect(Fields& f) {
-  f("referenceResolution", referenceResolution)("matchWidthOrHeight", matchWidthOrHeight)("sortingOrder", sortingOrder);
+  f("referenceResolution", referenceResolution)("matchWidthOrHeight", matchWidthOrHeight)("sortingOrder", sortingOrder)(
+      "minimumSize", minimumSize);
 }
 
 void Canvas::OnEnable() {
@@ -27,6 +28,17 @@ float Canvas::ScaleFor(glm::vec2 screen) const {
   const float logWidth = std::log2(screen.x / referenceResolution.x);
   const float logHeight = std::log2(screen.y / referenceResolution.y);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+float Canvas::ScaleFor(glm::vec2 screen, float factor) const {
+  const float base = ScaleFor(screen);
+  if (factor > 1.0f) {
+    const glm::vec2 units = screen / base;  // at the designed size
+    for (int axis = 0; axis < 2; ++axis) {
+      if (minimumSize[axis] > 0.0f) factor = std::min(factor, std::max(1.0f, units[axis] / minimumSize[axis]));
+    }
+  }
+  return base * factor;
 }
 
 }  // namespace engine

@@ -17,6 +17,10 @@ class Canvas : public Component {
   glm::vec2 referenceResolution{1920.0f, 1080.0f};
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
+  /// The canvas units its layout needs (0: no need on that axis). The player's interface scale is
+  /// held back on this canvas as far as keeps this much room on the screen, but never below the
+  /// designed size: a crowded screen grows less rather than overlapping itself.
+  glm::vec2 minimumSize{0.0f};
 
   void Reflect(Fields& f) override;
   void OnEnable() override;
@@ -24,6 +28,8 @@ class Canvas : public Component {
 
   /// Screen pixels per canvas unit for a screen of `screenSize` pixels.
   float ScaleFor(glm::vec2 screenSize) const;
+  /// The same with the interface scale `factor` applied as far as `minimumSize` allows.
+  float ScaleFor(glm::vec2 screenSize, float factor) const;
   /// As of the last layout.
   float scaleFactor() const { return _scale; }
   void SetScaleFactor(float scale) { _scale = scale; }

@@ -21,7 +21,7 @@ std::span<const std::string_view> TumbleEnumNames(VerticalWrapMode) { return kVe
 bool Text::Key::operator==(const Key& o) const {
   const TextLayoutSettings &a = settings, &b = o.settings;
   return a.fontSize == b.fontSize && a.box == b.box && a.alignment == b.alignment && a.wrap == b.wrap &&
-         a.truncate == b.truncate && a.bestFit == b.bestFit && a.minSize == b.minSize && a.maxSize == b.maxSize &&
+         a.truncate == b.truncate && a.bestFit == b.bestFit && a.shrinkToWidth == b.shrinkToWidth && a.minSize == b.minSize && a.maxSize == b.maxSize &&
          a.lineSpacing == b.lineSpacing && a.reverseLines == b.reverseLines;
 }
 
@@ -29,7 +29,8 @@ void Text::Reflect(Fields& f) {
   ReflectGraphic(f);
   f("text", text)("fontSize", fontSize)("alignment", alignment)("horizontalOverflow", horizontalOverflow)(
       "verticalOverflow", verticalOverflow)("resizeTextForBestFit", resizeTextForBestFit)(
-      "resizeTextMinSize", resizeTextMinSize)("resizeTextMaxSize", resizeTextMaxSize)("lineSpacing", lineSpacing)(
+      "resizeTextMinSize", resizeTextMinSize)("resizeTextMaxSize", resizeTextMaxSize)("shrinkToFit", shrinkToFit)(
+      "lineSpacing", lineSpacing)(
       "reverseLineOrder", reverseLineOrder);
 }
 
@@ -48,6 +49,7 @@ void Text::Populate(UiDrawList& list, UiSystem& ui, const UiPlacement& placement
   key.settings.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
   key.settings.truncate = verticalOverflow == VerticalWrapMode::Truncate;
   key.settings.bestFit = resizeTextForBestFit;
+  key.settings.shrinkToWidth = shrinkToFit;
   key.settings.minSize = static_cast<float>(resizeTextMinSize) * pixelScale;
   key.settings.maxSize = static_cast<float>(resizeTextMaxSize) * pixelScale;
   key.settings.lineSpacing = lineSpacing;

@@ -34,6 +34,11 @@ class Text : public Graphic {
   bool resizeTextForBestFit = false;
   int resizeTextMinSize = 10;
   int resizeTextMaxSize = 40;
+  /// For a single line with horizontalOverflow Overflow (a caption on a button or tile): shown at
+  /// `fontSize` while it fits the rectangle's width, and at the largest smaller size that fits when
+  /// a longer text (a translation) would run past it, down to `resizeTextMinSize`. Best fit, when on,
+  /// takes precedence.
+  bool shrinkToFit = false;
   float lineSpacing = 1.0f;
   /// Stacks wrapped lines bottom-up, for texts the game hands over reversed (Arabic): the line with
   /// the text's beginning then reads first.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
@@ -88,6 +89,19 @@ void UiSystem::SetScreenSize(glm::ivec2 size) {
   }
 }
 
+bool UiSystem::SetInterfaceScale(float factor) {
+  if (!std::isfinite(factor) || factor <= 0.0f) {
+    Log::Warning("Interface scale " + std::to_string(factor) + " refused: it must be a positive number; it stays " +
+                 std::to_string(_interfaceScale));
+    return false;
+  }
+  if (factor != _interfaceScale) {
+    _interfaceScale = factor;
+    _stale = true;
+  }
+  return true;
+}
+
 void UiSystem::AddCanvas(Canvas* canvas) {
   if (std::find(_canvases.begin(), _canvases.end(), canvas) == _canvases.end()) _canvases.push_back(canvas);
   _stale = true;
@@ -145,7 +159,7 @@ void UiSystem::Layout() {
   const glm::vec2 screen(_screen);
   for (Canvas* canvas : order) {
     if (!canvas->isActiveAndEnabled()) continue;
-    const float scale = canvas->ScaleFor(screen);
+    const float scale = canvas->ScaleFor(screen, _interfaceScale);
     canvas->SetScaleFactor(scale);
     const glm::vec2 size = screen / scale;
     // Canvas units have y up from the bottom-left; the screen has y down from the top-left. The
@@ -192,6 +206,10 @@ GameObject* UiSystem::RaycastTop(glm::vec2 screen) {
 }
 
 std::optional<glm::vec2> UiSystem::ElementScreenCenter(std::string_view path) {
+  return ElementScreenPoint(path, {0.5f, 0.5f});
+}
+
+std::optional<glm::vec2> UiSystem::ElementScreenPoint(std::string_view path, glm::vec2 within) {
   Engine& engine = Engine::Get();
   GameObject* object = engine.scenes().active().Find(path);
   if (!object) object = engine.scenes().persistent().Find(path);
@@ -199,7 +217,11 @@ std::optional<glm::vec2> UiSystem::ElementScreenCenter(std::string_view path) {
   if (_stale) Layout();
   RectTransform* rt = object->GetComponentInParent<RectTransform>();
   if (!rt || !rt->laidOut() || !object->GetComponentInParent<Canvas>()) return std::nullopt;
-  return rt->screenCenter();
+  // Own units have y up; the share is counted from the top.
+  const UiRect r = rt->rect();
+  const glm::vec2 local(r.min.x + r.size().x * within.x, r.max.y - r.size().y * within.y);
+  const glm::vec3 p = rt->toScreen() * glm::vec3(local, 1.0f);
+  return glm::vec2(p.x, p.y);
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {

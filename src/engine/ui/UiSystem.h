@@ -45,6 +45,13 @@ class UiSystem : public Subsystem {
   void SetScreenSize(glm::ivec2 size);
   glm::ivec2 screenSize() const { return _screen; }
 
+  /// A factor on every canvas's scale at once (the player's interface size): each interface grows
+  /// or shrinks around its anchors, so what is pinned to a corner stays there. 1 is the designed
+  /// size. A factor that is not finite and positive is refused with a warning and the old one kept;
+  /// choosing a sensible range is the caller's business.
+  bool SetInterfaceScale(float factor);
+  float interfaceScale() const { return _interfaceScale; }
+
   void AddCanvas(Canvas* canvas);
   void RemoveCanvas(Canvas* canvas);
 
@@ -74,6 +81,9 @@ class UiSystem : public Subsystem {
   /// at an object path in the active scene (then among the persistent objects), if it exists, is
   /// active and is under a canvas.
   std::optional<glm::vec2> ElementScreenCenter(std::string_view path);
+  /// The same for the point at `within` of the element: shares of its width from the left and of
+  /// its height from the top ((0.5, 0.5) is the centre).
+  std::optional<glm::vec2> ElementScreenPoint(std::string_view path, glm::vec2 within);
 
   /// Builds this frame's geometry (layout included) without drawing; for tools and benchmarks.
   const UiDrawList& BuildDrawList();
@@ -105,6 +115,7 @@ class UiSystem : public Subsystem {
   UiRenderer _renderer;
   UiDrawList _list;
   glm::ivec2 _screen{1280, 720};
+  float _interfaceScale = 1.0f;
   std::vector<Canvas*> _canvases;  // in the order they were enabled
   std::vector<Element> _elements;
   bool _stale = true;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Operations.h"
 #include "game/localization/StringTable.h"
 
 namespace game {
@@ -66,10 +67,6 @@ void HouseAdLogic::Close() {
   if (_onClosed) _onClosed(_watched);
 }
 
-bool HouseAdLogic::InvokeOperation(std::string_view name) {
-  if (name != "Close") return false;
-  Close();
-  return true;
-}
+void HouseAdLogic::ReflectOperations(engine::Operations& ops) { ops("Close", &HouseAdLogic::Close); }
 
 }  // namespace game

@@ -53,7 +53,7 @@ class HouseAdLogic : public engine::Behaviour {
   int secondsLeft() const;
 
   void Update() override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 
  private:
   void ShowCountdown();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdapterInstance.h"
 #include "game/ads/AdsPlatform.h"
@@ -27,11 +28,7 @@ void InterstitialAd::OnDestroy() {
   g_instance.Release(*this);
 }
 
-bool InterstitialAd::InvokeOperation(std::string_view name) {
-  if (name != "ShowAd") return false;
-  ShowAd();
-  return true;
-}
+void InterstitialAd::ReflectOperations(engine::Operations& ops) { ops("ShowAd", &InterstitialAd::ShowAd); }
 
 void InterstitialAd::LoadAd() {
   engine::Log::Info("Loading Ad: " + _adUnitId);

@@ -28,7 +28,7 @@ class InterstitialAd : public SecondaryAdUnits {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 
   void OnAdLoaded(const std::string& unitId) override;
   void OnAdFailedToLoad(const std::string& unitId, SecondaryLoadError error, const std::string& message) override;

@@ -1,6 +1,7 @@
 #include "game/ads/RewardedAd.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Operations.h"
 #include "game/ads/AdsManager.h"
 #include "game/gameplay/AchievementReports.h"
 #include "game/gameplay/BallsRainLogic.h"
@@ -23,11 +24,7 @@ void RewardedAd::OnDisable() {
   _listening = false;
 }
 
-bool RewardedAd::InvokeOperation(std::string_view name) {
-  if (name != "ClickButtonShowAd") return false;
-  ClickButtonShowAd();
-  return true;
-}
+void RewardedAd::ReflectOperations(engine::Operations& ops) { ops("ClickButtonShowAd", &RewardedAd::ClickButtonShowAd); }
 
 void RewardedAd::ClickButtonShowAd() {
   if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardAd(_AdID);

@@ -31,7 +31,7 @@ class RewardedAd : public engine::Behaviour {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 
  private:
   std::string _AdID;

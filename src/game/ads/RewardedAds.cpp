@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdapterInstance.h"
 #include "game/ads/AdsManager.h"
@@ -29,6 +30,8 @@ void RewardedAds::OnDestroy() {
   SecondaryAdUnits::OnDestroy();
   g_instance.Release(*this);
 }
+
+void RewardedAds::ReflectOperations(engine::Operations& ops) { ops("ShowAd", &RewardedAds::ShowAd); }
 
 void RewardedAds::LoadAd() {
   engine::Log::Info("Loading Ad: " + _adUnitId);

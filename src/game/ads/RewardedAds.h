@@ -33,6 +33,7 @@ class RewardedAds : public SecondaryAdUnits {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void ReflectOperations(engine::Operations& ops) override;
 
   void OnAdLoaded(const std::string& unitId) override;
   void OnAdFailedToLoad(const std::string& unitId, SecondaryLoadError error, const std::string& message) override;

@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/audio/SingleInstance.h"
 #include "game/data/PreferenceKeys.h"
@@ -18,29 +19,19 @@ namespace {
 SingleInstance<AudioManager> g_instance;
 
 /// A stored volume that is not a number counts as absent: the start-up must not carry it on.
-float StoredVolume(const char* key) {
-  const float stored = engine::PreferenceStore::Shared().GetFloat(key, AudioManager::kDefaultVolume);
-  return std::isnan(stored) ? AudioManager::kDefaultVolume : stored;
+float StoredVolume(const char* key, float fallback = AudioManager::kDefaultVolume) {
+  const float stored = engine::PreferenceStore::Shared().GetFloat(key, fallback);
+  return std::isnan(stored) ? fallback : stored;
 }
 
 }  // namespace
 
 void AudioManager::Reflect(engine::Fields& f) { f("audioMixer", audioMixer)("clipClickSound", clipClickSound); }
 
-bool AudioManager::InvokeOperation(std::string_view name) {
-  if (name == "SoundClickButton") {
-    SoundClickButton();
-    return true;
-  }
-  if (name == "OffMasterGame") {
-    OffMasterGame();
-    return true;
-  }
-  if (name == "OnMasterGame") {
-    OnMasterGame();
-    return true;
-  }
-  return false;
+void AudioManager::ReflectOperations(engine::Operations& ops) {
+  ops("SoundClickButton", &AudioManager::SoundClickButton)
+     ("OffMasterGame", &AudioManager::OffMasterGame)
+     ("OnMasterGame", &AudioManager::OnMasterGame);
 }
 
 AudioManager* AudioManager::Instance() { return g_instance.get(); }
@@ -52,21 +43,30 @@ void AudioManager::Awake() {
 
 void AudioManager::Start() {
   if (Instance() != this) return;
+  MasterSetValue(StoredVolume(preference_keys::kMaster, kDefaultMasterVolume));
   SoundSetValue(StoredVolume(preference_keys::kSound));
   MusicSetValue(StoredVolume(preference_keys::kMusic));
 }
 
 void AudioManager::OnDestroy() { g_instance.Release(*this); }
 
-void AudioManager::SetVolume(const char* parameter, const char* key, float value) {
-  if (!audioMixer) return;
+bool AudioManager::SetVolume(const char* parameter, const char* key, float value) {
+  if (!audioMixer) return false;
   if (std::isnan(value)) {
     engine::Log::Warning(std::string("AudioManager ignores a volume that is not a number for ") + parameter);
-    return;
+    return false;
   }
   // LinearToDecibels answers −∞ for 0 and below, which the mixer holds as silence.
   audioMixer->SetFloat(parameter, engine::AudioMixer::LinearToDecibels(value));
   engine::PreferenceStore::Shared().SetFloat(key, value);
+  return true;
+}
+
+void AudioManager::MasterSetValue(float value) {
+  if (!SetVolume("Master", preference_keys::kMaster, value)) return;
+  _masterVolume = value;
+  // A mute (an advertisement playing) outlasts a change of the volume under it.
+  if (_masterMuted) audioMixer->SetFloat("Master", engine::AudioMixer::kSilentDb);
 }
 
 void AudioManager::SoundSetValue(float value) { SetVolume("Sound", preference_keys::kSound, value); }
@@ -82,11 +82,15 @@ void AudioManager::SoundClickButton() {
 }
 
 void AudioManager::OffMasterGame() {
-  if (audioMixer) audioMixer->SetFloat("Master", engine::AudioMixer::kSilentDb);
+  if (!audioMixer) return;
+  _masterMuted = true;
+  audioMixer->SetFloat("Master", engine::AudioMixer::kSilentDb);
 }
 
 void AudioManager::OnMasterGame() {
-  if (audioMixer) audioMixer->SetFloat("Master", 0.0f);
+  if (!audioMixer) return;
+  _masterMuted = false;
+  audioMixer->SetFloat("Master", engine::AudioMixer::LinearToDecibels(_masterVolume));
 }
 
 }  // namespace game

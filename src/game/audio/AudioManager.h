@@ -13,13 +13,15 @@ class AudioSource;
 namespace game {
 
 /// The game's sound settings: turns the linear volumes of the settings sliders into levels of the
-/// mixer's exposed "Sound" and "Music" volumes (20·log10(v) dB), keeps them in the preference
-/// store under "Sound" and "Music", mutes and unmutes "Master", and plays one-shot interface
-/// sounds on the AudioSource of its object.
+/// mixer's exposed "Master", "Sound" and "Music" volumes (20·log10(v) dB), keeps them in the
+/// preference store under "Master", "Sound" and "Music", mutes and unmutes "Master" (unmuting
+/// returns it to the player's master volume), and plays one-shot interface sounds on the
+/// AudioSource of its object.
 ///
 /// Lifetime: the first manager to awake becomes Instance() and is kept across scene loads; a
 /// manager that arrives later (a reloaded first scene) destroys its own object in Awake and does
-/// nothing else. At Start the stored volumes (0.8 when absent) are applied once and written back.
+/// nothing else. At Start the stored volumes (0.8 when absent; 1 for the master volume) are applied
+/// once and written back.
 ///
 /// Volumes: 0 and below are silence (the mixer's −80 dB; a slider at 0 stores 0). A NaN volume is
 /// refused with a warning: neither the mixer nor the store changes, so a broken value can never be
@@ -31,16 +33,21 @@ class AudioManager : public engine::Behaviour {
  public:
   /// Used when the store holds no volume yet (a fresh install).
   static constexpr float kDefaultVolume = 0.8f;
+  /// The master volume of a fresh install: the mix as designed.
+  static constexpr float kDefaultMasterVolume = 1.0f;
 
   engine::Asset<engine::AudioMixer> audioMixer;
   engine::Asset<engine::AudioClip> clipClickSound;
 
   void Reflect(engine::Fields& f) override;
   /// Designer bindings may call "SoundClickButton", "OffMasterGame" and "OnMasterGame".
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 
   static AudioManager* Instance();
 
+  /// Mixer "Master" = 20·log10(value) dB (heard once unmuted, if muted); preference "Master" = value.
+  void MasterSetValue(float value);
+  float masterVolume() const { return _masterVolume; }
   /// Mixer "Sound" = 20·log10(value) dB; preference "Sound" = value.
   void SoundSetValue(float value);
   /// Mixer "Music" = 20·log10(value) dB; preference "Music" = value.
@@ -49,9 +56,9 @@ class AudioManager : public engine::Behaviour {
   void SoundPlay(const engine::Asset<engine::AudioClip>& clip);
   /// Plays `clipClickSound` once, if it is set.
   void SoundClickButton();
-  /// Mixer "Master" = −80 dB (silence).
+  /// Mixer "Master" = −80 dB (silence), until OnMasterGame.
   void OffMasterGame();
-  /// Mixer "Master" = 0 dB.
+  /// Mixer "Master" = the master volume again.
   void OnMasterGame();
 
   void Awake() override;
@@ -59,10 +66,12 @@ class AudioManager : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  /// Writes one exposed volume and its preference.
-  void SetVolume(const char* parameter, const char* key, float value);
+  /// Writes one exposed volume and its preference; false when the value was refused.
+  bool SetVolume(const char* parameter, const char* key, float value);
 
   engine::Ref<engine::AudioSource> _audioSource;
+  float _masterVolume = kDefaultMasterVolume;
+  bool _masterMuted = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Fields.h"
+#include "engine/core/Operations.h"
 #include "engine/ui/Image.h"
 
 namespace game {
@@ -16,16 +17,9 @@ std::span<const std::string_view> TumbleEnumNames(AudioType) { return kAudioType
 
 void ButtonsAudioHelper::Reflect(engine::Fields& f) { f("audioType", audioType)("image", image); }
 
-bool ButtonsAudioHelper::InvokeOperation(std::string_view name) {
-  if (name == "SetTextStyle") {
-    SetTextStyle();
-    return true;
-  }
-  if (name == "ClickButton") {
-    ClickButton();
-    return true;
-  }
-  return false;
+void ButtonsAudioHelper::ReflectOperations(engine::Operations& ops) {
+  ops("SetTextStyle", &ButtonsAudioHelper::SetTextStyle)
+     ("ClickButton", &ButtonsAudioHelper::ClickButton);
 }
 
 }  // namespace game

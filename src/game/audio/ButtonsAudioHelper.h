@@ -27,7 +27,7 @@ class ButtonsAudioHelper : public engine::Behaviour {
   engine::Ref<engine::Image> image;
 
   void Reflect(engine::Fields& f) override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 
   void SetTextStyle() {}
   void ClickButton() {}

@@ -13,7 +13,7 @@
 namespace game {
 namespace {
 
-constexpr std::array<std::string_view, 3> kTypeSliderNames = {"Mouse", "Sound", "Music"};
+constexpr std::array<std::string_view, 4> kTypeSliderNames = {"Mouse", "Sound", "Music", "Master"};
 
 }  // namespace
 
@@ -24,6 +24,7 @@ const char* PreferenceKey(TypeSlider type) {
     case TypeSlider::Mouse: return preference_keys::kMouse;
     case TypeSlider::Sound: return preference_keys::kSound;
     case TypeSlider::Music: return preference_keys::kMusic;
+    case TypeSlider::Master: return preference_keys::kMaster;
   }
   return preference_keys::kMouse;
 }
@@ -65,6 +66,9 @@ void SliderLogic::Change() {
       return;
     case TypeSlider::Music:
       if (AudioManager* audio = AudioManager::Instance()) audio->MusicSetValue(value);
+      return;
+    case TypeSlider::Master:
+      if (AudioManager* audio = AudioManager::Instance()) audio->MasterSetValue(value);
       return;
   }
 }

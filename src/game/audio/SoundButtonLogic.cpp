@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Operations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
@@ -14,11 +15,7 @@ void SoundButtonLogic::Reflect(engine::Fields& f) {
   f("clipButtonEnter", clipButtonEnter)("clipButtonClick", clipButtonClick);
 }
 
-bool SoundButtonLogic::InvokeOperation(std::string_view name) {
-  if (name != "Click") return false;
-  Click();
-  return true;
-}
+void SoundButtonLogic::ReflectOperations(engine::Operations& ops) { ops("Click", &SoundButtonLogic::Click); }
 
 void SoundButtonLogic::Awake() {
   _button = GetComponent<engine::Button>();

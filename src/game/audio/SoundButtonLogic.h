@@ -33,7 +33,7 @@ class SoundButtonLogic : public engine::Behaviour,
 
   void Reflect(engine::Fields& f) override;
   /// Designer bindings may call "Click".
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 
   /// Plays the click sound if the object has a button.
   void Click();

@@ -18,8 +18,15 @@ inline constexpr const char* kLanguageLocalization = "LanguageLocalization";
 /// sliders.
 inline constexpr const char* kSound = "Sound";
 inline constexpr const char* kMusic = "Music";
+/// Float, linear like the other volumes, 1 when absent: the volume of everything (the mixer's
+/// "Master").
+inline constexpr const char* kMaster = "Master";
 /// Float written and read only by the Mouse slider.
 inline constexpr const char* kMouse = "Mouse";
+/// Float in [0.8, 1.5], 1 when absent: the factor on the size of every interface.
+inline constexpr const char* kInterfaceScale = "InterfaceScale";
+/// Integer 1 or 0, 0 when absent: the body diagram's tints in the colour-blind-safe palette.
+inline constexpr const char* kColorBlindPalette = "ColorBlindPalette";
 /// Text: the objectIDs of every level ever started, each followed by ",". Kept beside the save
 /// file so that a level counts once towards the level achievements however often it is played.
 inline constexpr const char* kPlayedLevels = "PlayedLevels";

@@ -2,14 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Operations.h"
 
 namespace game {
 
-bool DestroyObj::InvokeOperation(std::string_view name) {
-  if (name != "Destroy") return false;
-  Destroy();
-  return true;
-}
+void DestroyObj::ReflectOperations(engine::Operations& ops) { ops("Destroy", &DestroyObj::Destroy); }
 
 void DestroyObj::Destroy() {
   // A second click after the object went finds the reference empty: that is done, not unset.

@@ -20,7 +20,7 @@ class DestroyObj : public engine::Behaviour {
 
   void Reflect(engine::Fields& f) override { f("destroyObj", destroyObj); }
 
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
   void Destroy();
 
  private:

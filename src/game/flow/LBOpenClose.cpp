@@ -2,16 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Operations.h"
 
 namespace game {
 
 void LBOpenClose::Awake() { engine::Destroy(&gameObject()); }
 
-bool LBOpenClose::InvokeOperation(std::string_view name) {
-  if (name != "OpenClose") return false;
-  OpenClose();
-  return true;
-}
+void LBOpenClose::ReflectOperations(engine::Operations& ops) { ops("OpenClose", &LBOpenClose::OpenClose); }
 
 void LBOpenClose::OpenClose() {
   if (!LB) {

@@ -22,7 +22,7 @@ class LBOpenClose : public engine::Behaviour {
   void Reflect(engine::Fields& f) override { f("LB", LB); }
 
   void Awake() override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
   /// Shows `LB` when it is hidden, hides it when it is shown.
   void OpenClose();
 

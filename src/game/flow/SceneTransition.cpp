@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -139,17 +140,10 @@ void SceneTransition::ShowProgress() {
   if (imageProgressBar) imageProgressBar->fillAmount = std::isnan(p) ? 0.0f : std::clamp(p, 0.0f, 1.0f);
 }
 
-bool SceneTransition::InvokeOperation(std::string_view name) {
-  if (name == "AnimationLoadingStart") {
-    AnimationLoadingStart();
-  } else if (name == "AnimationLoadingEnd") {
-    AnimationLoadingEnd();
-  } else if (name == "ActionCloseTransition") {
-    ActionCloseTransition();
-  } else {
-    return false;
-  }
-  return true;
+void SceneTransition::ReflectOperations(engine::Operations& ops) {
+  ops("AnimationLoadingStart", &SceneTransition::AnimationLoadingStart)
+     ("AnimationLoadingEnd", &SceneTransition::AnimationLoadingEnd)
+     ("ActionCloseTransition", &SceneTransition::ActionCloseTransition);
 }
 
 void SceneTransition::SetBlocking(bool blocking) {

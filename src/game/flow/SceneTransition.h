@@ -76,7 +76,7 @@ class SceneTransition : public engine::Behaviour {
   void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 
   void AnimationLoadingStart();
   void AnimationLoadingEnd();

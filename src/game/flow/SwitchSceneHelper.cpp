@@ -1,13 +1,14 @@
 #include "game/flow/SwitchSceneHelper.h"
 
+#include "engine/core/Operations.h"
 #include "game/flow/SceneSwitch.h"
 
 namespace game {
 
-bool SwitchSceneHelper::InvokeOperation(std::string_view name) {
-  if (name != "SwitchScene") return false;
-  SwitchScene(sceneName);
-  return true;
+void SwitchSceneHelper::SwitchScene() { game::SwitchScene(sceneName); }
+
+void SwitchSceneHelper::ReflectOperations(engine::Operations& ops) {
+  ops("SwitchScene", &SwitchSceneHelper::SwitchScene);
 }
 
 }  // namespace game

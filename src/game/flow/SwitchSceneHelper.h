@@ -15,7 +15,9 @@ class SwitchSceneHelper : public engine::Behaviour {
   std::string sceneName = "GameScene";
 
   void Reflect(engine::Fields& f) override { f("sceneName", sceneName); }
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
+  /// Goes to `sceneName` through the loading screen.
+  void SwitchScene();
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "game/flow/SceneSwitch.h"
 
 namespace game {
@@ -27,10 +28,6 @@ void SwitchSceneTest::SwitchScene(int sceneID) {
   LoadSceneDirectly(std::string(name));
 }
 
-bool SwitchSceneTest::InvokeOperation(std::string_view name) {
-  if (name != "SwitchScene") return false;
-  SwitchScene(sceneID);
-  return true;
-}
+void SwitchSceneTest::ReflectOperations(engine::Operations& ops) { ops("SwitchScene", &SwitchSceneTest::SwitchScene); }
 
 }  // namespace game

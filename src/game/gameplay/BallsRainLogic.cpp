@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "game/gameplay/FollowerCamera.h"
@@ -25,11 +26,7 @@ void BallsRainLogic::Reflect(engine::Fields& f) {
       "pointShoot", pointShoot);
 }
 
-bool BallsRainLogic::InvokeOperation(std::string_view name) {
-  if (name != "StartRain") return false;
-  StartRain();
-  return true;
-}
+void BallsRainLogic::ReflectOperations(engine::Operations& ops) { ops("StartRain", &BallsRainLogic::StartRain); }
 
 void BallsRainLogic::Awake() { g_instance = this; }
 

@@ -57,7 +57,7 @@ class BallsRainLogic : public engine::Behaviour {
   static BallsRainLogic* Instance();
 
   void Reflect(engine::Fields& f) override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
   void Awake() override;
   void OnDestroy() override;
 

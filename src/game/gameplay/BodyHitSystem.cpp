@@ -11,6 +11,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameSpeed.h"
@@ -18,6 +19,8 @@
 #include "game/flow/SceneSwitch.h"
 #include "game/gameplay/GameMath.h"
 #include "game/menu/AchievementsLogic.h"
+#include "game/settings/DamagePalette.h"
+#include "game/settings/InterfacePreferences.h"
 
 namespace game {
 namespace {
@@ -45,14 +48,12 @@ void BodyHitSystem::Reflect(engine::Fields& f) {
   f("startColor", startColor)("endColor", endColor);
 }
 
-bool BodyHitSystem::InvokeOperation(std::string_view name) {
-  if (name == "ResetHealth") ResetHealth();
-  else if (name == "RestartLevel") RestartLevel();
-  else if (name == "MainMenu") MainMenu();
-  else if (name == "SaveScore") SaveScore();
-  else if (name == "TripleScore") TripleScore();
-  else return false;
-  return true;
+void BodyHitSystem::ReflectOperations(engine::Operations& ops) {
+  ops("ResetHealth", &BodyHitSystem::ResetHealth)
+     ("RestartLevel", &BodyHitSystem::RestartLevel)
+     ("MainMenu", &BodyHitSystem::MainMenu)
+     ("SaveScore", &BodyHitSystem::SaveScore)
+     ("TripleScore", &BodyHitSystem::TripleScore);
 }
 
 void BodyHitSystem::Awake() {
@@ -60,9 +61,15 @@ void BodyHitSystem::Awake() {
   _currentHealth = static_cast<std::int32_t>(hearts.size()) - 1;
   if (buttonsDied) buttonsDied->SetActive(false);
   if (buttonsDefault) buttonsDefault->SetActive(true);
+  _colorBlindPalette = InterfacePreferences::StoredColorBlindPalette();
+  InterfacePreferences::ColorBlindPaletteChanged.Add(this, &BodyHitSystem::UseColorBlindPalette);
+  _listening = true;
 }
 
 void BodyHitSystem::OnDestroy() {
+  // The event is class-wide and outlives this component.
+  if (_listening) InterfacePreferences::ColorBlindPaletteChanged.Remove(this, &BodyHitSystem::UseColorBlindPalette);
+  _listening = false;
   if (g_instance == this) g_instance = nullptr;
 }
 
@@ -151,11 +158,23 @@ engine::Image* BodyHitSystem::DiagramImage(BodyParts part) const {
 }
 
 void BodyHitSystem::HitBodyPart(BodyParts currentBodyPart, std::int32_t score, float percentDamage) {
-  engine::Image* image = DiagramImage(currentBodyPart);
   SetCurrentScore(WrappingAdd(_currentScore, score));
-  if (!image) return;
-  const float t = std::clamp(std::isnan(percentDamage) ? 0.0f : percentDamage, 0.0f, 1.0f);
-  image->color = startColor + (endColor - startColor) * t;
+  const auto index = static_cast<std::size_t>(currentBodyPart);
+  if (index >= _damage.size()) return;  // a value outside the eleven parts tints nothing
+  _damage[index] = std::clamp(std::isnan(percentDamage) ? 0.0f : percentDamage, 0.0f, 1.0f);
+  Tint(currentBodyPart);
+}
+
+void BodyHitSystem::Tint(BodyParts part) {
+  engine::Image* image = DiagramImage(part);
+  const auto index = static_cast<std::size_t>(part);
+  if (!image || index >= _damage.size()) return;
+  image->color = DamagePalette::Tint(_damage[index], _colorBlindPalette, startColor, endColor);
+}
+
+void BodyHitSystem::UseColorBlindPalette(bool on) {
+  _colorBlindPalette = on;
+  for (std::size_t i = 0; i < _damage.size(); ++i) Tint(static_cast<BodyParts>(i));
 }
 
 void BodyHitSystem::SetHeartBool(bool lastHeart) {

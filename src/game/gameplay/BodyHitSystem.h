@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,10 @@ namespace game {
 /// The score and the health of one level: counts the score label up, tints the struck part on the
 /// body diagram, loses and restores hearts, triples the score as a reward and banks the level score
 /// into the account score when the player leaves the level. One per level scene, as `Instance()`.
+///
+/// The tints blend `startColor` to `endColor` by the part's damage, or follow the colour-blind-safe
+/// ramp (DamagePalette) while the player's preference asks for it; a change of that preference
+/// re-tints every part on screen at once.
 class BodyHitSystem : public engine::Behaviour {
   TUMBLE_COMPONENT(BodyHitSystem)
 
@@ -44,7 +49,7 @@ class BodyHitSystem : public engine::Behaviour {
   static BodyHitSystem* Instance();
 
   void Reflect(engine::Fields& f) override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
@@ -57,6 +62,9 @@ class BodyHitSystem : public engine::Behaviour {
   bool overflowed() const { return _errorMaxValue; }
 
   void HitBodyPart(BodyParts currentBodyPart, std::int32_t score, float percentDamage);
+  /// Re-tints every part of the diagram in the palette chosen.
+  void UseColorBlindPalette(bool on);
+  bool colorBlindPalette() const { return _colorBlindPalette; }
   void KillPlayer();
   void ResetHealth();
   void TripleScore();
@@ -67,6 +75,7 @@ class BodyHitSystem : public engine::Behaviour {
  private:
   engine::Routine ScoreAddAnimation();
   engine::Image* DiagramImage(BodyParts part) const;
+  void Tint(BodyParts part);
   void ShowScore(std::int64_t value);
   void SetHeartBool(bool lastHeart);
 
@@ -74,6 +83,9 @@ class BodyHitSystem : public engine::Behaviour {
   std::int32_t _currentScore = 0;
   std::int32_t _currentHealth = 0;
   bool _canResetHealth = true;
+  bool _colorBlindPalette = false;
+  bool _listening = false;
+  std::array<float, 11> _damage{};  // per part, in BodyParts order: the share of its hits the tint shows
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Operations.h"
 #include "game/gameplay/AchievementReports.h"
 #include "game/gameplay/BodyPartsLogic.h"
 #include "game/gameplay/FieldSweep.h"
@@ -19,11 +20,7 @@ void ExplosionLogic::Start() {
   if (playOnStart) Explosion();
 }
 
-bool ExplosionLogic::InvokeOperation(std::string_view name) {
-  if (name != "Explosion") return false;
-  Explosion();
-  return true;
-}
+void ExplosionLogic::ReflectOperations(engine::Operations& ops) { ops("Explosion", &ExplosionLogic::Explosion); }
 
 void ExplosionLogic::Explosion() {
   const glm::vec3 centre = transform().position();

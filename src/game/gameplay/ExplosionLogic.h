@@ -21,7 +21,7 @@ class ExplosionLogic : public engine::Behaviour {
 
   void Reflect(engine::Fields& f) override;
   void Start() override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 
   void Explosion();
 };

@@ -1,6 +1,7 @@
 #include "game/gameplay/FollowerCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -9,7 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/platform/PreferenceStore.h"
 #include "game/data/DataManager.h"
+#include "game/data/PreferenceKeys.h"
 
 namespace game {
 namespace {
@@ -24,6 +27,11 @@ float Wrap180(float degrees) {
 }  // namespace
 
 FollowerCamera* FollowerCamera::Instance() { return g_instance; }
+
+float FollowerCamera::TurnFactor(float mouseSetting) {
+  if (!std::isfinite(mouseSetting)) return 1.0f;
+  return std::clamp(2.0f * mouseSetting, 0.1f, 2.0f);
+}
 
 glm::quat FollowerCamera::PivotRotation(float pitch, float yaw) {
   // Designer pitch down and yaw right are negative rotations about +X and +Y in a right-handed
@@ -98,8 +106,11 @@ void FollowerCamera::Update() {
 
   // 3. Turn while the turning button is held, at the pace of the fixed step (slower in slow motion).
   const engine::Input& input = e.input();
+  if (input.GetMouseButtonDown(_mouseID)) {
+    _turnFactor = TurnFactor(engine::PreferenceStore::Shared().GetFloat(preference_keys::kMouse, 0.5f));
+  }
   if (input.GetMouseButton(_mouseID)) {
-    const float step = e.time().fixedDeltaTime();
+    const float step = e.time().fixedDeltaTime() * _turnFactor;
     _rotationY += input.GetAxis("Mouse X") * turnSpeedHor * step;
     _rotationX -= input.GetAxis("Mouse Y") * turnSpeedVer * step;
     _rotationX = std::clamp(_rotationX, clampRotationXMin, clampRotationXMax);

@@ -52,6 +52,10 @@ class FollowerCamera : public engine::Behaviour {
   int mouseId() const { return _mouseID; }
 
   static glm::quat PivotRotation(float pitch, float yaw);
+  /// How much faster than designed a drag turns the camera, from the settings' Mouse slider (0–1,
+  /// designed speed at its middle, 0.5): 0.1× to 2×. Read when a drag begins, so a change made in
+  /// the settings panel counts from the next drag.
+  static float TurnFactor(float mouseSetting);
 
  private:
   engine::Ref<engine::GameObject> _targetTransform;
@@ -60,6 +64,7 @@ class FollowerCamera : public engine::Behaviour {
   float _rotationX = 0.0f;
   bool _canMoveCamera = true;
   int _mouseID = 0;
+  float _turnFactor = 1.0f;
 };
 
 }  // namespace game

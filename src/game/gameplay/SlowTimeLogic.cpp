@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Operations.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "game/GameSpeed.h"
@@ -38,11 +39,7 @@ void SlowTimeLogic::Reflect(engine::Fields& f) {
   f("slowingTime", slowingTime)("unSlowingTime", unSlowingTime)("timeSlowedScale", timeSlowedScale);
 }
 
-bool SlowTimeLogic::InvokeOperation(std::string_view name) {
-  if (name != "TimeSlow") return false;
-  TimeSlow();
-  return true;
-}
+void SlowTimeLogic::ReflectOperations(engine::Operations& ops) { ops("TimeSlow", &SlowTimeLogic::TimeSlow); }
 
 void SlowTimeLogic::Awake() {
   // The HUD names no clips so that it loads without the audio layer; the game's sounds stand in.

@@ -39,7 +39,7 @@ class SlowTimeLogic : public engine::Behaviour {
   float timeSlowedScale = 0.2f;
 
   void Reflect(engine::Fields& f) override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
   void Awake() override;
   void Start() override;
   void Update() override;

@@ -1,13 +1,12 @@
 #include "game/localization/ButtonSwitchLocalization.h"
 
+#include "engine/core/Operations.h"
 #include "game/localization/LocalizationManager.h"
 
 namespace game {
 
-bool ButtonSwitchLocalization::InvokeOperation(std::string_view name) {
-  if (name != "SwitchLanguage") return false;
-  SwitchLanguage();
-  return true;
+void ButtonSwitchLocalization::ReflectOperations(engine::Operations& ops) {
+  ops("SwitchLanguage", &ButtonSwitchLocalization::SwitchLanguage);
 }
 
 void ButtonSwitchLocalization::OnEnable() {

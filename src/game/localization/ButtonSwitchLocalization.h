@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string_view>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
@@ -24,7 +23,7 @@ class ButtonSwitchLocalization : public engine::Behaviour {
   engine::Ref<engine::Image> image;
 
   void Reflect(engine::Fields& f) override { f("ru", ru)("en", en)("image", image); }
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;

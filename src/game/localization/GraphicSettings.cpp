@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/render/RenderSystem.h"
 #include "game/data/DataManager.h"
 #include "game/localization/LocalizationManager.h"
@@ -31,10 +32,8 @@ void GraphicSettings::Reflect(engine::Fields& f) {
   f("nameKeys", nameKeys);
 }
 
-bool GraphicSettings::InvokeOperation(std::string_view name) {
-  if (name != "SetQuality") return false;
-  SetQuality();
-  return true;
+void GraphicSettings::ReflectOperations(engine::Operations& ops) {
+  ops("SetQuality", &GraphicSettings::SetQuality);
 }
 
 engine::QualitySettings* GraphicSettings::Quality() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,7 +39,7 @@ class GraphicSettings : public engine::Behaviour {
   engine::Event<int> QualitySwitchEvent;
 
   void Reflect(engine::Fields& f) override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;

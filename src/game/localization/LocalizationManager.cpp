@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/data/DataManager.h"
 
@@ -66,6 +67,10 @@ void LocalizationManager::SetLanguageSystem() {
   store.SetInt(kNameKey, static_cast<int>(LanguageForCode(code)));
   SwitchLanguage(store.GetInt(kNameKey, 0));
   engine::Log::Info("Set Language System " + code);
+}
+
+void LocalizationManager::ReflectOperations(engine::Operations& ops) {
+  ops("SwitchLanguage", &LocalizationManager::SwitchTo);
 }
 
 void LocalizationManager::OnEnable() {

@@ -37,8 +37,11 @@ class LocalizationManager : public engine::Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  /// "SwitchLanguage" with a language number, for buttons that pick one language.
+  void ReflectOperations(engine::Operations& ops) override;
 
  private:
+  void SwitchTo(int languageNumber) { SwitchLanguage(languageNumber); }
   void OnDataLoaded() { SetLanguageSystem(); }
 };
 

@@ -1,6 +1,7 @@
 #include "game/localization/LocalizationSetting.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/localization/StringTable.h"
 
@@ -14,10 +15,8 @@ void LocalizationSetting::Reflect(engine::Fields& f) {
   f("dropdown", dropdown)("labelText", labelText)("languages", languages);
 }
 
-bool LocalizationSetting::InvokeOperation(std::string_view name) {
-  if (name != "SetLanguage") return false;
-  SetLanguage();
-  return true;
+void LocalizationSetting::ReflectOperations(engine::Operations& ops) {
+  ops("SetLanguage", &LocalizationSetting::SetLanguage);
 }
 
 void LocalizationSetting::OnEnable() {

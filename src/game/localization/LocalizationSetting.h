@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,7 +27,7 @@ class LocalizationSetting : public engine::Behaviour {
   std::vector<std::string> languages;
 
   void Reflect(engine::Fields& f) override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;

@@ -65,6 +65,7 @@ void LocalizationText::ShowLanguage(int language) {
   if (!IsLanguage(language) || !ResolveText()) return;
   FillFromKey();
   _text->text = ShownIn(language, this->*kFields[static_cast<std::size_t>(language)]);
+  _text->reverseLineOrder = language == static_cast<int>(LanguageLocalization::Arabian);
 }
 
 void LocalizationText::UpdateLanguage() {
@@ -91,6 +92,11 @@ void LocalizationText::OnDisable() {
   std::erase(Enabled(), this);
   LocalizationManager::SwitchLocalization.Remove(this, &LocalizationText::UpdateLanguage);
   _listening = false;
+}
+
+void ShowLocalized(engine::Text& label, std::string shown) {
+  label.text = std::move(shown);
+  label.reverseLineOrder = LocalizationManager::CurrentLanguageLocalization() == LanguageLocalization::Arabian;
 }
 
 }  // namespace game

@@ -52,4 +52,8 @@ class LocalizationText : public engine::Behaviour {
   bool _listening = false;
 };
 
+/// Puts a text meant for the current language on `label`. Arabian texts arrive reversed, so their
+/// wrapped lines are stacked bottom-up to read first line first; every other language top-down.
+void ShowLocalized(engine::Text& label, std::string shown);
+
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/menu/AchievementBoardButtonHelper.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "game/menu/AchievementBoardLogic.h"
 #include "game/menu/AchievementsLogic.h"
 
@@ -24,15 +25,9 @@ void AchievementBoardButtonHelper::Close() {
   if (AchievementBoardLogic* board = Board()) board->CloseBoard();
 }
 
-bool AchievementBoardButtonHelper::InvokeOperation(std::string_view name) {
-  if (name == "Open") {
-    Open();
-  } else if (name == "Close") {
-    Close();
-  } else {
-    return false;
-  }
-  return true;
+void AchievementBoardButtonHelper::ReflectOperations(engine::Operations& ops) {
+  ops("Open", &AchievementBoardButtonHelper::Open)
+     ("Close", &AchievementBoardButtonHelper::Close);
 }
 
 }  // namespace game

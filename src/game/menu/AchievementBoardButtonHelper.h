@@ -15,7 +15,7 @@ class AchievementBoardButtonHelper : public engine::Behaviour {
  public:
   void Open();
   void Close();
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "game/localization/LocalizationText.h"
 #include "game/menu/AchievementBoardLogic.h"
 
 namespace game {
@@ -22,7 +23,7 @@ void AchievementBoardGroupHelper::SetData(engine::Asset<AchievementGroupSO> achi
   }
   _achievementGroupSO = std::move(achievementGroupSO);
   _achievementBoardLogic = achievementBoardLogic;
-  if (textNameGroup) textNameGroup->text = _achievementGroupSO ? _achievementGroupSO->GetName() : "";
+  if (textNameGroup) ShowLocalized(*textNameGroup, _achievementGroupSO ? _achievementGroupSO->GetName() : "");
   SetChosen(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/localization/LocalizationText.h"
 #include "game/localization/StringTable.h"
 
 namespace game {
@@ -23,8 +24,8 @@ void AchievementBoardHelper::Reflect(engine::Fields& f) {
 
 void AchievementBoardHelper::SetData(const AchievementSO& achievementSO, std::int32_t pointProgressGroup) {
   if (imageAchievement && achievementSO.spriteAchievement) imageAchievement->sprite = achievementSO.spriteAchievement;
-  if (nameAchievement) nameAchievement->text = achievementSO.GetName();
-  if (descriptionAchievement) descriptionAchievement->text = achievementSO.GetDescription();
+  if (nameAchievement) ShowLocalized(*nameAchievement, achievementSO.GetName());
+  if (descriptionAchievement) ShowLocalized(*descriptionAchievement, achievementSO.GetDescription());
   const AchievementProgressView view = ProgressView(pointProgressGroup, achievementSO.pointToOpen);
   if (textProgress) textProgress->text = view.text;
   if (imageProgress) {

@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/localization/LocalizationText.h"
 #include "game/menu/AchievementBoardGroupHelper.h"
 #include "game/menu/AchievementBoardHelper.h"
 #include "game/menu/AchievementsLogic.h"
@@ -98,7 +100,7 @@ void AchievementBoardLogic::ChooseGroupAchievements(const engine::Asset<Achievem
     height += LayoutHeight(*row);
   }
   SetContentHeight(rectContentAchievements, height);
-  if (textNameGroup) textNameGroup->text = group->GetName();
+  if (textNameGroup) ShowLocalized(*textNameGroup, group->GetName());
   for (const auto& button : _groupsObj) {
     if (!button) continue;
     if (auto* helper = button->GetComponent<AchievementBoardGroupHelper>()) helper->SetChosen(helper->group() == group);
@@ -127,17 +129,10 @@ void AchievementBoardLogic::SetContentHeight(const engine::Ref<engine::RectTrans
   if (content) content->sizeDelta.y = height;
 }
 
-bool AchievementBoardLogic::InvokeOperation(std::string_view name) {
-  if (name == "OpenBoard") {
-    OpenBoard();
-  } else if (name == "CloseBoard") {
-    CloseBoard();
-  } else if (name == "CloseBoardAction") {
-    CloseBoardAction();
-  } else {
-    return false;
-  }
-  return true;
+void AchievementBoardLogic::ReflectOperations(engine::Operations& ops) {
+  ops("OpenBoard", &AchievementBoardLogic::OpenBoard)
+     ("CloseBoard", &AchievementBoardLogic::CloseBoard)
+     ("CloseBoardAction", &AchievementBoardLogic::CloseBoardAction);
 }
 
 float LayoutHeight(const engine::GameObject& item) {

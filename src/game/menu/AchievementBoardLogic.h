@@ -65,7 +65,7 @@ class AchievementBoardLogic : public engine::Behaviour {
   /// An open board is rebuilt in the new language when the language changes.
   void OnEnable() override;
   void OnDisable() override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 
  private:
   void Relabel();

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
+#include "game/localization/LocalizationText.h"
 
 namespace game {
 
@@ -25,7 +27,7 @@ void AchievementsShowOpenLogic::ShowOpenAchievement(const AchievementSO& achieve
 void AchievementsShowOpenLogic::TryPlay() {
   if (_queueAchievement.empty() || _animated) return;
   const AchievementSO& first = _queueAchievement.front();
-  if (nameAchievementText) nameAchievementText->text = first.GetName();
+  if (nameAchievementText) ShowLocalized(*nameAchievementText, first.GetName());
   if (imageAchievement) imageAchievement->sprite = first.spriteAchievement ? first.spriteAchievement : _defaultPicture;
   if (_animator) _animator->SetTrigger("Open");
   _animated = true;
@@ -50,10 +52,8 @@ void AchievementsShowOpenLogic::Update() {
   EndAnimation();
 }
 
-bool AchievementsShowOpenLogic::InvokeOperation(std::string_view name) {
-  if (name != "EndAnimation") return false;
-  EndAnimation();
-  return true;
+void AchievementsShowOpenLogic::ReflectOperations(engine::Operations& ops) {
+  ops("EndAnimation", &AchievementsShowOpenLogic::EndAnimation);
 }
 
 }  // namespace game

@@ -48,7 +48,7 @@ class AchievementsShowOpenLogic : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
 
  private:
   void TryPlay();

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PreferenceStore.h"
@@ -94,19 +95,11 @@ void MainMenuLogic::OnDestroy() {
   if (g_instance.get() == this) g_instance.Reset();
 }
 
-bool MainMenuLogic::InvokeOperation(std::string_view name) {
-  if (name == "OpenLevelsPanel") {
-    OpenLevelsPanel();
-  } else if (name == "OpenSkinsPanel") {
-    OpenSkinsPanel();
-  } else if (name == "OpenBallsPanel") {
-    OpenBallsPanel();
-  } else if (name == "PlayCurrentLevel") {
-    PlayCurrentLevel();
-  } else {
-    return false;
-  }
-  return true;
+void MainMenuLogic::ReflectOperations(engine::Operations& ops) {
+  ops("OpenLevelsPanel", &MainMenuLogic::OpenLevelsPanel)
+     ("OpenSkinsPanel", &MainMenuLogic::OpenSkinsPanel)
+     ("OpenBallsPanel", &MainMenuLogic::OpenBallsPanel)
+     ("PlayCurrentLevel", &MainMenuLogic::PlayCurrentLevel);
 }
 
 void MainMenuLogic::UpdateData() {

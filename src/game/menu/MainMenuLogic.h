@@ -91,7 +91,7 @@ class MainMenuLogic : public engine::Behaviour {
   /// One warning per object for the life of this menu: its tile shows a plain card.
   void ReportMissingPicture(const std::string& objectID);
 
-  bool InvokeOperation(std::string_view name) override;
+  void ReflectOperations(engine::Operations& ops) override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

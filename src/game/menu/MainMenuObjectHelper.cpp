@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/localization/LocalizationText.h"
 #include "game/localization/StringTable.h"
 #include "game/menu/AchievementsLogic.h"
 #include "game/menu/MainMenuLogic.h"
@@ -110,9 +111,9 @@ void MainMenuObjectHelper::ShowTexts() {
   if (_objectID.empty()) return;
   if (textCost) {
     // An object no score opens is got through an achievement: say which, not "-1".
-    textCost->text = _costToOpen == -1 ? HowToGet(_objectID) : std::to_string(_costToOpen);
+    ShowLocalized(*textCost, _costToOpen == -1 ? HowToGet(_objectID) : std::to_string(_costToOpen));
   }
-  if (textName) textName->text = DisplayName(_objectID);
+  if (textName) ShowLocalized(*textName, DisplayName(_objectID));
 }
 
 void MainMenuObjectHelper::OnEnable() {

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationSetup.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Operations.h"
 #include "support/EngineFixture.h"
 
 namespace anim_testing {
@@ -38,15 +39,13 @@ class OperationRecorder : public engine::Component {
   std::string disableOn;  // this operation also switches the object's animator off
   std::function<void(const std::string&)> react;  // runs after each call is written down
 
-  bool InvokeOperation(std::string_view operation) override {
-    for (const auto& h : handles) {
-      if (h != operation) continue;
-      calls.emplace_back(operation);
-      if (operation == disableOn) GetComponent<engine::Animator>()->SetEnabled(false);
-      if (react) react(h);
-      return true;
-    }
-    return false;
+  void ReflectOperations(engine::Operations& ops) override {
+    for (const std::string& h : handles) ops(h, [this, h] { Record(h); });
+  }
+  void Record(const std::string& operation) {
+    calls.push_back(operation);
+    if (operation == disableOn) GetComponent<engine::Animator>()->SetEnabled(false);
+    if (react) react(operation);
   }
 };
 

@@ -197,14 +197,16 @@ TEST_F(AnimatorTest, AnAdditiveClipMovesAPartAboutItsRestPose) {
   EXPECT_TRUE(sway->IsInState("Sway"));
 }
 
-TEST_F(AnimatorTest, AnOperationNoComponentTakesIsReportedOnce) {
+TEST_F(AnimatorTest, AnEventNoComponentDeclaresIsReportedOnceBeforeItsStatePlays) {
   recorder->handles.clear();
   engine::LogCapture log;
+  Step();
+  const std::vector<std::string> expected{"Animator on Lamp (anim/lamp): clip anim/lamp#Blink calls \"Flash\", an "
+                                          "operation no component of Lamp declares"};
+  EXPECT_EQ(log.Texts(engine::LogLevel::Warning), expected) << "said when the clips are bound, still in Dark";
   animator->SetBool("Blinking", true);
   Step(120);
-  EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
-            (std::vector<std::string>{"Animator on Lamp (anim/lamp): no component of Lamp has the operation "
-                                      "\"Flash\" that an event of state \"Blink\" calls"}));
+  EXPECT_EQ(log.Texts(engine::LogLevel::Warning), expected) << "and not again each time the event comes";
 }
 
 constexpr const char* kFade = R"({

@@ -12,6 +12,7 @@
 #include "engine/audio/WavWriter.h"
 #include "MixMeasures.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Template.h"
 #include "support/EngineFixture.h"
 
@@ -228,11 +229,11 @@ TEST_F(AudioSourceTest, ATemplateNamesItsClipAndSettingsInJson) {
   // Animation clips reach the source by name.
   ASSERT_NE(source->FindFloatProperty("volume"), nullptr);
   EXPECT_EQ(*source->FindFloatProperty("volume"), 0.5f);
-  EXPECT_TRUE(source->InvokeOperation("Stop"));
+  EXPECT_TRUE(engine::InvokeOperation(source->gameObject(), "Stop"));
   EXPECT_FALSE(source->isPlaying());
-  EXPECT_TRUE(source->InvokeOperation("Play"));
+  EXPECT_TRUE(engine::InvokeOperation(source->gameObject(), "Play"));
   EXPECT_TRUE(source->isPlaying());
-  EXPECT_FALSE(source->InvokeOperation("Pause"));
+  EXPECT_FALSE(engine::InvokeOperation(source->gameObject(), "Pause"));
 }
 
 TEST_F(AudioSourceTest, AMissingSoundIsAnErrorThatNamesIt) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "UiFixture.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -18,11 +19,8 @@ namespace {
 class Counter : public engine::Component {
   TUMBLE_COMPONENT(Counter)
   int count = 0;
-  bool InvokeOperation(std::string_view name) override {
-    if (name != "Add") return false;
-    ++count;
-    return true;
-  }
+  void Add() { ++count; }
+  void ReflectOperations(engine::Operations& ops) override { ops("Add", &Counter::Add); }
 };
 
 // Interface elements are objects like any other: a template names the components and their

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UiFixture.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -39,6 +43,65 @@ TEST_F(UiTest, LayoutScalesFromTheReferenceResolutionAtEveryWindowSize) {
     ExpectBounds(*corner, {w.x - 220.0f * s, w.y - 120.0f * s, 200.0f * s, 100.0f * s}, "corner");
     ExpectBounds(*bar, {10.0f * s, 0.0f, w.x - 20.0f * s, 60.0f * s}, "bar");
   }
+}
+
+TEST_F(UiTest, TheInterfaceScaleGrowsEveryCanvasAroundItsAnchors) {
+  engine::GameObject* hud = MakeCanvas("Hud");
+  RectTransform* corner = MakeRect("Corner", hud, {-20.0f, 20.0f}, {200.0f, 100.0f});
+  corner->anchorMin = corner->anchorMax = corner->pivot = {1.0f, 0.0f};
+  engine::GameObject* popup = MakeCanvas("Popup");
+  popup->GetComponent<engine::Canvas>()->sortingOrder = 600;
+  RectTransform* middle = MakeRect("Middle", popup, {0.0f, 0.0f}, {400.0f, 300.0f});
+  ui->SetScreenSize({1280, 720});
+  EXPECT_FLOAT_EQ(ui->interfaceScale(), 1.0f);
+  ASSERT_TRUE(ui->SetInterfaceScale(1.5f));
+  ui->Layout();
+  const float s = 2.0f / 3.0f * 1.5f;
+  EXPECT_NEAR(hud->GetComponent<engine::Canvas>()->scaleFactor(), s, 1e-4f);
+  EXPECT_NEAR(popup->GetComponent<engine::Canvas>()->scaleFactor(), s, 1e-4f);
+  ExpectBounds(*corner, {1280.0f - 220.0f * s, 720.0f - 120.0f * s, 200.0f * s, 100.0f * s}, "still in its corner");
+  ExpectBounds(*middle, {640.0f - 200.0f * s, 360.0f - 150.0f * s, 400.0f * s, 300.0f * s}, "still centred");
+
+  // A canvas that needs 900 units of height grows only to 1080 / 900 = 1.2 of its size here; one
+  // that needs more than the screen has stays at its designed size rather than shrinking.
+  engine::GameObject* crowded = MakeCanvas("Crowded");
+  crowded->GetComponent<engine::Canvas>()->minimumSize = {0.0f, 900.0f};
+  engine::GameObject* tall = MakeCanvas("Tall");
+  tall->GetComponent<engine::Canvas>()->minimumSize = {0.0f, 2000.0f};
+  ui->Layout();
+  EXPECT_NEAR(crowded->GetComponent<engine::Canvas>()->scaleFactor(), 2.0f / 3.0f * 1.2f, 1e-4f);
+  EXPECT_NEAR(tall->GetComponent<engine::Canvas>()->scaleFactor(), 2.0f / 3.0f, 1e-4f);
+  EXPECT_NEAR(hud->GetComponent<engine::Canvas>()->scaleFactor(), s, 1e-4f) << "the others keep the whole factor";
+
+  engine::LogCapture log;
+  for (float refused : {0.0f, -1.0f, NAN, INFINITY}) EXPECT_FALSE(ui->SetInterfaceScale(refused)) << refused;
+  EXPECT_FLOAT_EQ(ui->interfaceScale(), 1.5f);
+  EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 4u);
+}
+
+TEST_F(UiTest, AShrinkingLabelFitsItsButtonWhereAPlainOneRunsPastIt) {
+  engine::GameObject* canvas = MakeCanvas();
+  RectTransform* button = MakeRect("Button", canvas, {0.0f, 0.0f}, {300.0f, 80.0f});
+  engine::Text* labels[2];
+  for (int i = 0; i < 2; ++i) {
+    RectTransform* rect = MakeRect(i == 0 ? "Plain" : "Shrinking", &button->gameObject(), {0.0f, 0.0f}, {0.0f, 0.0f});
+    rect->StretchToParent();
+    labels[i] = rect->gameObject().AddComponent<engine::Text>();
+    labels[i]->text = "Donaudampfschifffahrtsgesellschaft";
+    labels[i]->fontSize = 40;
+    labels[i]->alignment = engine::TextAnchor::MiddleCenter;
+    labels[i]->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+  }
+  labels[1]->shrinkToFit = true;
+  ui->SetScreenSize({1280, 720});  // two thirds of a pixel per canvas unit
+  ui->BuildDrawList();
+  EXPECT_EQ(labels[0]->lastLayout().pixelSize, 27);
+  EXPECT_GT(labels[0]->lastLayout().extent.x, 200.0f) << "a plain label runs past the button";
+  EXPECT_LT(labels[1]->lastLayout().pixelSize, 27);
+  EXPECT_LE(labels[1]->lastLayout().extent.x, 200.0f) << "the button is 200 pixels wide on this screen";
+  labels[1]->text = "Start";
+  ui->BuildDrawList();
+  EXPECT_EQ(labels[1]->lastLayout().pixelSize, 27) << "a short text keeps the font size";
 }
 
 TEST_F(UiTest, TransformScaleAndOffsetApplyAroundThePivot) {
@@ -112,6 +175,15 @@ TEST_F(UiTest, PressPathGivesTheCentreOfActiveElementsOnly) {
   ASSERT_TRUE(centre.has_value());
   EXPECT_NEAR(centre->x, 1060.0f, 0.01f);
   EXPECT_NEAR(centre->y, 590.0f, 0.01f);
+  // A point by shares of the size, from the left and from the top: here the left end's middle
+  // and the bottom-right corner.
+  const auto leftEnd = ui->ElementScreenPoint("Hud/Restart", {0.0f, 0.5f});
+  ASSERT_TRUE(leftEnd.has_value());
+  EXPECT_NEAR(leftEnd->x, 1020.0f, 0.01f);
+  EXPECT_NEAR(leftEnd->y, 590.0f, 0.01f);
+  const auto corner = ui->ElementScreenPoint("Hud/Restart", {1.0f, 1.0f});
+  EXPECT_NEAR(corner->x, 1100.0f, 0.01f);
+  EXPECT_NEAR(corner->y, 610.0f, 0.01f);
   EXPECT_FALSE(ui->ElementScreenCenter("Hud/Missing").has_value());
   button->gameObject().SetActive(false);
   EXPECT_FALSE(ui->ElementScreenCenter("Hud/Restart").has_value());

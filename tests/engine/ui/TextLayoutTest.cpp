@@ -125,6 +125,44 @@ TEST_F(TextLayoutTest, BestFitFallsBackToTheMinimumWhenNothingFits) {
   EXPECT_EQ(Lay(*mono, "does not fit", s).pixelSize, 12);
 }
 
+TEST_F(TextLayoutTest, ShrinkToWidthKeepsTheFontSizeUntilTheLineIsTooWideThenFitsIt) {
+  struct Case {
+    const char* name;
+    const char* text;
+    float boxCells;  // box width in monospaced cells at 40 px
+    float minSize;
+    int size;        // the expected pixel size; 0: the largest that fits, below 40
+  };
+  const Case cases[] = {
+      {"a short word keeps its size", "Start", 12.0f, 10.0f, 40},
+      {"a wide box never grows the text", "Start", 60.0f, 10.0f, 40},
+      {"a long German-like word shrinks", "Donaudampfschifffahrtsgesellschaft", 12.0f, 10.0f, 0},
+      {"a line of words shrinks without wrapping", "Einstellungen speichern", 12.0f, 10.0f, 0},
+      {"never below the minimum", "Donaudampfschifffahrtsgesellschaft", 12.0f, 30.0f, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextLayoutSettings s;
+    s.fontSize = 40.0f;
+    s.wrap = false;
+    s.shrinkToWidth = true;
+    s.minSize = c.minSize;
+    s.box = {2.0f * kCell * c.boxCells, 60.0f};
+    const TextLayout layout = Lay(*mono, c.text, s);
+    EXPECT_EQ(layout.lineCount, 1);
+    if (c.size != 0) {
+      EXPECT_EQ(layout.pixelSize, c.size);
+      continue;
+    }
+    EXPECT_LT(layout.pixelSize, 40);
+    EXPECT_LE(layout.extent.x, s.box.x) << "the line fits the width";
+    TextLayoutSettings larger = s;
+    larger.shrinkToWidth = false;
+    larger.fontSize = static_cast<float>(layout.pixelSize + 1);
+    EXPECT_GT(Lay(*mono, c.text, larger).extent.x, s.box.x) << "one pixel more would not fit: the largest size";
+  }
+}
+
 TEST_F(TextLayoutTest, ReversedLinesPutTheLastLineOnTop) {
   TextLayoutSettings s;
   s.fontSize = 20.0f;

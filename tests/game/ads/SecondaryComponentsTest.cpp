@@ -2,6 +2,7 @@
 
 #include "AdsFixture.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "game/ads/AdsInitializer.h"
 #include "game/ads/HouseAdLogic.h"
 #include "game/ads/InterstitialAd.h"
@@ -107,6 +108,25 @@ TEST_F(SecondaryComponentsTest, AFailedUnitIsTriedAgainAfterAGrowingDelayAndThen
   EXPECT_EQ(failures(), 1) << "the second try waits 2 s after the first failure";
   StepSeconds(60);
   EXPECT_EQ(failures(), 1 + settings.retryMaxAttempts) << "the first try and three more";
+}
+
+using SecondaryBindingTest = testing::AdsTest;
+
+TEST_F(SecondaryBindingTest, AControlShowsTheRewardedUnitItsStringArgumentNames) {
+  // The shipped advertisement object with a button bound to RewardedAds.ShowAd("Rewarded_Android"),
+  // through the loader that checks each call's operation and argument.
+  engine::testing::ScratchFolder folder;
+  engine::testing::ScratchFolder::Write(folder / "templates" / "watch.json", R"({ "$template": "templates/ads/ads",
+    "children": [ { "name": "Watch", "components": [ { "type": "Button", "onClick": [
+      { "target": { "$ref": "" }, "method": "ShowAd", "string": "Rewarded_Android" } ] } ] } ] })");
+  engine.assets().SetRoots({folder.path().string(), TUMBLE_GENERATED_ASSET_DIR, TUMBLE_SOURCE_ASSET_DIR});
+  auto watch = engine.assets().Load<engine::Template>("templates/watch");
+  ASSERT_TRUE(watch.ok()) << watch.error();
+  engine::GameObject* ads = engine::Instantiate(*watch.value());
+  StepSeconds(1.1);
+  ads->transform().Find("Watch")->gameObject().GetComponent<engine::Button>()->Press();
+  EXPECT_EQ(OnScreen(), "secondary rewarded Rewarded_Android");
+  EXPECT_EQ(TimeScale(), 0.0f);
 }
 
 TEST_F(SecondaryComponentsTest, ASecondRewardedComponentRemovesItsObjectAndLoadsNothing) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "game/audio/AudioFixture.h"
 #include "game/data/PreferenceKeys.h"
 
@@ -75,6 +76,21 @@ TEST_F(AudioManagerTest, AStoredVolumeThatIsNotANumberStartsAsAFreshInstall) {
   EXPECT_FLOAT_EQ(Preferences().GetFloat(preference_keys::kMusic), 0.8f);
 }
 
+TEST_F(AudioManagerTest, TheMasterVolumeIsStoredAndAMuteOutlastsAChangeUnderIt) {
+  Preferences().SetFloat(preference_keys::kMaster, 0.5f);
+  AudioManager* audio = CreateAudioManager();
+  EXPECT_NEAR(MixerDb("Master"), -6.0206f, 1e-4f) << "the stored master volume, at Start";
+  audio->OffMasterGame();
+  audio->MasterSetValue(0.1f);
+  EXPECT_FLOAT_EQ(MixerDb("Master"), engine::AudioMixer::kSilentDb) << "still muted";
+  EXPECT_FLOAT_EQ(Preferences().GetFloat(preference_keys::kMaster), 0.1f);
+  audio->OnMasterGame();
+  EXPECT_NEAR(MixerDb("Master"), -20.0f, 1e-4f) << "unmuted to the player's volume, not to full";
+  audio->MasterSetValue(NAN);
+  EXPECT_NEAR(MixerDb("Master"), -20.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(audio->masterVolume(), 0.1f);
+}
+
 TEST_F(AudioManagerTest, WithoutAMixerNothingIsSetOrStored) {
   engine::GameObject* object = scene().CreateObjectInactive("AudioManager");
   auto* audio = object->AddComponent<AudioManager>();
@@ -96,9 +112,9 @@ TEST_F(AudioManagerTest, InterfaceSoundsAreHeardThroughTheSoundAndMasterVolumes)
   Step();  // frame 1: the click at full volume
   audio->SoundSetValue(0.5f);
   Step();  // frame 2: the same click at half
-  EXPECT_TRUE(audio->InvokeOperation("OffMasterGame"));
+  EXPECT_TRUE(engine::InvokeOperation(audio->gameObject(), "OffMasterGame"));
   Step();  // frame 3: muted
-  EXPECT_TRUE(audio->InvokeOperation("OnMasterGame"));
+  EXPECT_TRUE(engine::InvokeOperation(audio->gameObject(), "OnMasterGame"));
   audio->SoundPlay(Steady("other", 0.2, 0.25f));
   Step();  // frame 4: the click at half, and the other sound over it at half
   const auto mix = Recorded();

@@ -48,6 +48,7 @@ TEST_F(SliderLogicTest, AMovedSliderReachesItsPreferenceAndTheMixer) {
     const char* parameter;  // null: no mixer volume
   } cases[] = {{TypeSlider::Sound, preference_keys::kSound, "Sound"},
                {TypeSlider::Music, preference_keys::kMusic, "Music"},
+               {TypeSlider::Master, preference_keys::kMaster, "Master"},
                {TypeSlider::Mouse, preference_keys::kMouse, nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Operations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
@@ -39,7 +40,7 @@ class SoundButtonLogicTest : public testing::AudioTest {
     switch (gesture) {
       case Gesture::Enter: sounds.OnPointerEnter(pointer); return;
       case Gesture::Click: sounds.OnPointerClick(pointer); return;
-      case Gesture::ClickOperation: EXPECT_TRUE(sounds.InvokeOperation("Click")); return;
+      case Gesture::ClickOperation: EXPECT_TRUE(engine::InvokeOperation(sounds.gameObject(), "Click")); return;
     }
   }
 };

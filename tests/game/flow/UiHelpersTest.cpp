@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
@@ -93,7 +94,7 @@ TEST_F(UiHelpersTest, OpenCloseHidesAShownPanelAndShowsAHiddenOne) {
   // Kept inactive: awake, it would take itself away.
   auto* toggle = scene().CreateObjectInactive("Toggle")->AddComponent<LBOpenClose>();
   toggle->LB = panel;
-  ASSERT_TRUE(toggle->InvokeOperation("OpenClose"));
+  ASSERT_TRUE(engine::InvokeOperation(toggle->gameObject(), "OpenClose"));
   EXPECT_FALSE(panel->activeSelf());
   toggle->OpenClose();
   EXPECT_TRUE(panel->activeSelf());
@@ -103,7 +104,7 @@ TEST_F(UiHelpersTest, DestroyRemovesTheObjectAndASecondClickIsQuiet) {
   scene().CreateObject("Target");
   auto* button = scene().CreateObject("Button")->AddComponent<DestroyObj>();
   button->destroyObj = scene().Find("Target");
-  ASSERT_TRUE(button->InvokeOperation("Destroy"));
+  ASSERT_TRUE(engine::InvokeOperation(button->gameObject(), "Destroy"));
   Step();
   EXPECT_EQ(scene().Find("Target"), nullptr);
   button->Destroy();
@@ -138,6 +139,7 @@ class DebugViewingTest : public UiHelpersTest {
     debug->cubeRotation = cube;
     debug->timeScale = scene().CreateObject("TimeScale", &overlay->transform())->AddComponent<engine::Text>();
     debug->audioPause = scene().CreateObject("AudioPause", &overlay->transform())->AddComponent<engine::Text>();
+    debug->frameRate = scene().CreateObject("FrameRate", &overlay->transform())->AddComponent<engine::Text>();
     debug->overlay = overlay;
     root->SetActive(true);
   }
@@ -189,6 +191,23 @@ TEST_F(DebugViewingTest, WhileAnAdvertisementPausesTheGameTheCubeStandsStill) {
   engine.time().SetTimeScale(1.0f);
 }
 
+TEST_F(DebugViewingTest, TheFrameRateFollowsTheUnscaledFrameTimeSmoothly) {
+  PressToggle();
+  Step(30);
+  EXPECT_EQ(debug->frameRate->text, "fps: 60") << "a headless run's fixed frame time";
+  engine.time().SetTimeScale(0.2f);
+  Step(30);
+  EXPECT_EQ(debug->frameRate->text, "fps: 60") << "slow motion leaves the frame rate alone";
+  engine.time().SetTimeScale(1.0f);
+  // Frames of 1/30 s: the figure moves towards 30 without jumping there in one frame.
+  Step(1, 1.0 / 30.0);
+  const float afterOne = debug->smoothedFrameRate();
+  EXPECT_LT(afterOne, 60.0f);
+  EXPECT_GT(afterOne, 50.0f);
+  Step(90, 1.0 / 30.0);
+  EXPECT_EQ(debug->frameRate->text, "fps: 30");
+}
+
 TEST(DebugViewingText, TimeScaleReadsAsTheShortestDecimal) {
   EXPECT_EQ(DebugViewing::TimeScaleText(0.5f), "timeScale: 0.5");
   EXPECT_EQ(DebugViewing::TimeScaleText(0.1f), "timeScale: 0.1");
@@ -217,16 +236,18 @@ class SwitchSceneTestTest : public UiHelpersTest {
 };
 
 TEST_F(SwitchSceneTestTest, BuildNumbersLoadTheirScenesAtOnce) {
+  // The number comes with the call, as a designer's button passes it.
   auto* button = scene().CreateObject("Button")->AddComponent<SwitchSceneTest>();
-  button->sceneID = 1;
-  ASSERT_TRUE(button->InvokeOperation("SwitchScene"));
+  ASSERT_TRUE(engine::InvokeOperation(button->gameObject(), "SwitchScene", 1));
   EXPECT_TRUE(Reaches("GameScene"));
-  SwitchSceneTest::SwitchScene(0);
+  button = scene().CreateObject("Button")->AddComponent<SwitchSceneTest>();  // the first went with its scene
+  ASSERT_TRUE(engine::InvokeOperation(button->gameObject(), "SwitchScene", 0));
   EXPECT_TRUE(Reaches("MainMenu"));
 }
 
 TEST_F(SwitchSceneTestTest, AnUnknownNumberWarnsAndLoadsNothing) {
-  for (int id : {-1, 2, 1000}) SwitchSceneTest::SwitchScene(id);
+  auto* button = scene().CreateObject("Button")->AddComponent<SwitchSceneTest>();
+  for (int id : {-1, 2, 1000}) button->SwitchScene(id);
   Step(5);
   EXPECT_EQ(engine.scenes().activeSceneName(), "Test");
   const auto warnings = Warnings();

@@ -10,6 +10,7 @@
 #include "HazardFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Operations.h"
 #include "game/gameplay/FollowerCamera.h"
 
 namespace game {
@@ -212,8 +213,8 @@ TEST_F(BallsRainLogicTest, TheRainIsTheInstanceWhileItLivesAndStartsByName) {
   CreateTarget({0, 0, 0});
   BallsRainLogic* rain = CreateRain(1, 1);
   EXPECT_EQ(BallsRainLogic::Instance(), rain);
-  EXPECT_FALSE(rain->InvokeOperation("Start"));
-  EXPECT_TRUE(rain->InvokeOperation("StartRain"));
+  EXPECT_FALSE(engine::InvokeOperation(rain->gameObject(), "Start"));
+  EXPECT_TRUE(engine::InvokeOperation(rain->gameObject(), "StartRain"));
   EXPECT_EQ(Record(3).size(), 1u);
   engine::Destroy(&rain->gameObject());
   Step(1);

@@ -5,6 +5,9 @@
 #include "GameplayFixture.h"
 #include "support/CaseNames.h"
 #include "engine/core/Log.h"
+#include "game/data/PreferenceKeys.h"
+#include "game/settings/DamagePalette.h"
+#include "game/settings/InterfacePreferences.h"
 
 namespace game {
 namespace {
@@ -132,6 +135,30 @@ TEST_F(BodyHitSystemTest, TheStruckPartIsTintedByItsShareOfHurt) {
   EXPECT_EQ(hits->imageLeftLeg->color, hits->startColor);
   hits->HitBodyPart(static_cast<BodyParts>(11), 7, 1.0f);
   EXPECT_EQ(hits->CurrentScore(), 7) << "an unknown part still scores";
+}
+
+TEST_F(BodyHitSystemTest, TheColourBlindPaletteReTintsTheDiagramOnScreenAtOnce) {
+  BodyHitSystem* hits = CreateScoreSystem();
+  hits->HitBodyPart(BodyParts::Head, 0, 1.0f);
+  hits->HitBodyPart(BodyParts::LeftLeg, 0, 0.5f);
+  EXPECT_EQ(hits->imageHead->color, hits->endColor);
+  InterfacePreferences::SetColorBlindPalette(true);
+  EXPECT_TRUE(hits->colorBlindPalette());
+  EXPECT_EQ(hits->imageHead->color, DamagePalette::kDarkest) << "the part already struck, re-tinted";
+  EXPECT_EQ(hits->imageLeftLeg->color, DamagePalette::ColorBlindTint(0.5f));
+  EXPECT_EQ(hits->imageRightHand->color, DamagePalette::kLightest) << "an unhurt part";
+  hits->HitBodyPart(BodyParts::RightHand, 0, 0.25f);
+  EXPECT_EQ(hits->imageRightHand->color, DamagePalette::ColorBlindTint(0.25f)) << "later hits in the palette too";
+  InterfacePreferences::SetColorBlindPalette(false);
+  EXPECT_EQ(hits->imageHead->color, hits->endColor);
+  EXPECT_EQ(hits->imageRightHand->color, DamagePalette::Tint(0.25f, false, hits->startColor, hits->endColor));
+}
+
+TEST_F(BodyHitSystemTest, ALevelStartedWithThePaletteChosenTintsInIt) {
+  engine::PreferenceStore::Shared().SetInt(preference_keys::kColorBlindPalette, 1);
+  BodyHitSystem* hits = CreateScoreSystem();
+  hits->HitBodyPart(BodyParts::BodyTop, 0, 0.0f);
+  EXPECT_EQ(hits->imageBodyTop->color, DamagePalette::kLightest);
 }
 
 struct HeartStep {

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "HazardFixture.h"
+#include "engine/core/Operations.h"
 
 namespace game {
 namespace {
@@ -52,9 +53,9 @@ TEST_F(ExplosionLogicTest, WithoutPlayOnStartOnlyACallSetsItOff) {
   ExplosionLogic* blast = CreateExplosion(false);
   PhysicsSteps(3);
   EXPECT_EQ(glm::length(Velocity(part)), 0.0f);
-  EXPECT_TRUE(blast->InvokeOperation("Explosion")) << "an animation event may call it";
+  EXPECT_TRUE(engine::InvokeOperation(blast->gameObject(), "Explosion")) << "an animation event may call it";
   EXPECT_NEAR(Velocity(part).y, 10.0f, 1e-3f);
-  EXPECT_FALSE(blast->InvokeOperation("Explode"));
+  EXPECT_FALSE(engine::InvokeOperation(blast->gameObject(), "Explode"));
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "GameplayFixture.h"
+#include "game/data/PreferenceKeys.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -102,6 +104,22 @@ TEST_F(FollowerCameraTest, ADragTurnsByThePointerMovementTimesTheFixedStepNotThe
     EXPECT_NEAR(camera->rotationY() - yaw, 100 * kAxis * 30.0f * step, 1e-4f);
     EXPECT_NEAR(camera->rotationX() - pitch, 50 * kAxis * 20.0f * step, 1e-4f) << "pointing down raises the pitch";
   }
+}
+
+TEST_F(FollowerCameraTest, TheMouseSettingScalesTheTurnFromTheNextDrag) {
+  SetUpCamera(true);
+  camera->turnSpeedHor = 30.0f;
+  camera->SetTargetTransform(target);
+  constexpr float kAxis = engine::Input::kAxisPerPixel;
+  const float step = engine.time().fixedDeltaTime();
+  for (const auto& [setting, factor] : {std::pair{0.5f, 1.0f}, std::pair{1.0f, 2.0f}, std::pair{0.0f, 0.1f}}) {
+    SCOPED_TRACE(::testing::Message() << "Mouse " << setting);
+    engine::PreferenceStore::Shared().SetFloat(preference_keys::kMouse, setting);
+    const float yaw = camera->rotationY();
+    Drag({100, 0}, 1);
+    EXPECT_NEAR(camera->rotationY() - yaw, 100 * kAxis * 30.0f * step * factor, 1e-4f);
+  }
+  EXPECT_EQ(FollowerCamera::TurnFactor(std::nanf("")), 1.0f);
 }
 
 TEST_F(FollowerCameraTest, TheWheelZoomsWithinItsLimits) {

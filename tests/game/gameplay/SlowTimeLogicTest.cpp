@@ -11,6 +11,7 @@
 #include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -175,9 +176,9 @@ TEST_F(SlowTimeLogicTest, TheKeyEAndTheTimeSlowOperationToggle) {
   Step(1, 0.02);
   EXPECT_FALSE(slow->TimeSlowed());
 
-  EXPECT_TRUE(slow->InvokeOperation("TimeSlow"));
+  EXPECT_TRUE(engine::InvokeOperation(slow->gameObject(), "TimeSlow"));
   EXPECT_TRUE(slow->TimeSlowed());
-  EXPECT_FALSE(slow->InvokeOperation("SlowTime"));
+  EXPECT_FALSE(engine::InvokeOperation(slow->gameObject(), "SlowTime"));
 }
 
 TEST_F(SlowTimeLogicTest, WritingTheFlagSetsSoundAndHourglassButLeavesTheScale) {

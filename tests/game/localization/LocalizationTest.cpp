@@ -7,6 +7,7 @@
 #include "../gameplay/GameplayFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Template.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SystemLanguage.h"
@@ -178,6 +179,14 @@ TEST_F(LocalizationTest, SwitchingWithoutListenersStoresAndLogs) {
   LocalizationManager::SwitchLocalization.Add(&Heard);
 }
 
+TEST_F(LocalizationTest, AButtonBindsALanguageByNumber) {
+  engine::GameObject* manager = scene().CreateObject("LocalizationManager");
+  manager->AddComponent<LocalizationManager>();
+  ASSERT_TRUE(engine::InvokeOperation(*manager, "SwitchLanguage", 10));
+  EXPECT_EQ(LocalizationManager::CurrentLanguageLocalization(), L::German);
+  EXPECT_EQ(heard, 1);
+}
+
 TEST_F(LocalizationTest, ALabelShowsTheLanguageAndFollowsEverySwitch) {
   LocalizationManager::SwitchLanguage(static_cast<int>(L::German));
   engine::Text* text = Label("Label");
@@ -189,8 +198,10 @@ TEST_F(LocalizationTest, ALabelShowsTheLanguageAndFollowsEverySwitch) {
   EXPECT_EQ(text->text, "Играть");
   LocalizationManager::SwitchLanguage(static_cast<int>(L::Arabian));
   EXPECT_EQ(text->text, ReversedCharacters("ابدأ"));
+  EXPECT_TRUE(text->reverseLineOrder) << "wrapped Arabic reads its first line first";
   LocalizationManager::SwitchLanguage(static_cast<int>(L::Spanish));
   EXPECT_EQ(text->text, "") << "no falling back to English";
+  EXPECT_FALSE(text->reverseLineOrder);
 }
 
 TEST_F(LocalizationTest, AHiddenLabelCatchesUpWhenShownAndOneWithoutTextStaysInert) {
@@ -295,7 +306,7 @@ class LanguageControlsTest : public LocalizationTest {
     setting->dropdown = dropdown;
     setting->labelText = scene().CreateObject("Caption", &object->transform())->AddComponent<engine::Text>();
     setting->languages = std::move(names);
-    dropdown->onValueChangedCalls.push_back({object, "SetLanguage"});
+    dropdown->onValueChangedCalls.push_back({object, "SetLanguage", {}});
     object->SetActive(true);
     Step();
     return setting;
@@ -416,7 +427,7 @@ class QualityListTest : public LocalizationTest {
     list->dropdown = dropdown;
     list->labelText = scene().CreateObject("Caption", &object->transform())->AddComponent<engine::Text>();
     names(*list);
-    dropdown->onValueChangedCalls.push_back({object, "SetQuality"});
+    dropdown->onValueChangedCalls.push_back({object, "SetQuality", {}});
     object->SetActive(true);
     Step();
     return list;

@@ -127,12 +127,30 @@ TextLayout LayoutAt(const FontSet& fonts, const ShapedText& text, const TextLayo
   return out;
 }
 
+bool FitsWidth(const TextLayout& layout, const TextLayoutSettings& s) { return layout.extent.x <= s.box.x + 1e-3f; }
+
+// An unwrapped line's width is its width in ems times the size, so the size that fits is found
+// directly; the steps down after it only absorb rounding at the edge.
+TextLayout ShrinkToWidth(const FontSet& fonts, const ShapedText& text, const TextLayoutSettings& s, int size) {
+  TextLayout layout = LayoutAt(fonts, text, s, size);
+  if (FitsWidth(layout, s) || layout.extent.x <= 0.0f) return layout;
+  const int floorSize = std::clamp(static_cast<int>(std::lround(s.minSize)), 1, size);
+  const double ems = static_cast<double>(layout.extent.x) / size;
+  int fit = static_cast<int>(std::floor(static_cast<double>(std::max(s.box.x, 0.0f)) / ems));
+  fit = std::clamp(fit, floorSize, size - 1);
+  layout = LayoutAt(fonts, text, s, fit);
+  while (!FitsWidth(layout, s) && fit > floorSize) layout = LayoutAt(fonts, text, s, --fit);
+  return layout;
+}
+
 }  // namespace
 
 std::span<const std::string_view> TumbleEnumNames(TextAnchor) { return kAnchorNames; }
 
 TextLayout TextLayout::Build(const FontSet& fonts, const ShapedText& text, const TextLayoutSettings& s) {
-  if (!s.bestFit) return LayoutAt(fonts, text, s, std::max(1, static_cast<int>(std::lround(s.fontSize))));
+  const int size = std::max(1, static_cast<int>(std::lround(s.fontSize)));
+  if (!s.bestFit && s.shrinkToWidth && !s.wrap) return ShrinkToWidth(fonts, text, s, size);
+  if (!s.bestFit) return LayoutAt(fonts, text, s, size);
   // Fitting is monotonic in the size, so search for the largest size that fits.
   int lo = std::max(1, static_cast<int>(std::lround(s.minSize)));
   int hi = std::max(lo, static_cast<int>(std::lround(s.maxSize)));

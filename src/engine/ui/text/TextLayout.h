@@ -30,6 +30,10 @@ struct TextLayoutSettings {
   bool wrap = true;       ///< lines break at the box width; otherwise they run past it
   bool truncate = false;  ///< lines below the box bottom are dropped
   bool bestFit = false;   ///< the largest size in [minSize, maxSize] that fits the box
+  /// For one unwrapped line: `fontSize` unless the line is wider than the box, then the largest
+  /// whole-pixel size at which it fits the box width, never below `minSize`. Ignored with `bestFit`
+  /// or `wrap`.
+  bool shrinkToWidth = false;
   float minSize = 10.0f;
   float maxSize = 40.0f;
   float lineSpacing = 1.0f;
