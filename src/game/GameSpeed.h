@@ -16,4 +16,13 @@ void SetGameSpeed(float scale);
 /// so no scene is left stepping physics at a slow-motion step.
 inline void RestoreFullSpeed() { SetGameSpeed(1.0f); }
 
+/// An advertisement's hold: the clock stands still (time scale 0) from HoldGameSpeed until
+/// ReleaseGameSpeed, which gives back the time scale and fixed step from before the hold. A
+/// SetGameSpeed meanwhile (a slow-motion glide, which runs in real time) changes only the speed
+/// the game goes on at, so nothing starts the game under an advertisement. Holds do not nest: the
+/// ads facade counts its pauses and holds once.
+void HoldGameSpeed();
+void ReleaseGameSpeed();
+bool GameSpeedHeld();
+
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/GameSpeed.h"
 #include "game/ads/InterstitialAdProvider.h"
 #include "game/ads/RewardType.h"
 #include "game/ads/RewardedAdProvider.h"
@@ -46,10 +47,11 @@ void AdsManager::ShowRewardAd(const std::string& id) {
 }
 
 void AdsManager::PauseGameAd(bool pause) {
-  engine::Time& time = engine::Engine::Get().time();
   if (pause) {
-    if (_pauses++ == 0) _held = {time.timeScale(), time.fixedDeltaTime(), engine::AudioListener::pause()};
-    time.SetTimeScale(0.0f);
+    if (_pauses++ == 0) {
+      _soundPausedBefore = engine::AudioListener::pause();
+      HoldGameSpeed();
+    }
     engine::AudioListener::SetPause(true);
     return;
   }
@@ -57,9 +59,8 @@ void AdsManager::PauseGameAd(bool pause) {
   // advertisement.
   if (_pauses == 0) return;
   if (--_pauses > 0) return;
-  time.SetTimeScale(_held.timeScale);
-  time.SetFixedDeltaTime(_held.fixedDeltaTime);
-  engine::AudioListener::SetPause(_held.audioPaused);
+  ReleaseGameSpeed();
+  engine::AudioListener::SetPause(_soundPausedBefore);
 }
 
 bool AdsManager::PlayInMotion() {
@@ -92,8 +93,9 @@ void AdsManager::RewardAdStart(const std::string& id) { RewardAdStartEvent.Raise
 void AdsManager::RewardAdClose(const std::string& id) { RewardAdCloseEvent.Raise(id); }
 
 void AdsManager::ResetClassState() {
+  if (_pauses > 0) ReleaseGameSpeed();
   _pauses = 0;
-  _held = {1.0f, 0.02f, false};
+  _soundPausedBefore = false;
   FullScreenAdStartEvent.Clear();
   FullScreenAdCloseEvent.Clear();
   RewardAdStartEvent.Clear();

@@ -19,7 +19,8 @@ namespace game {
 ///
 /// Pauses are counted: the game stops (time scale 0, sound paused) at the first PauseGameAd(true)
 /// and goes on only when every pause has been ended, with the time scale, fixed step and sound
-/// pause that were in force before the first, so slow motion stays slow motion.
+/// pause that were in force before the first, so slow motion stays slow motion; a slow-motion
+/// switch meanwhile takes effect when the game goes on (HoldGameSpeed).
 class AdsManager : public engine::Behaviour {
   TUMBLE_COMPONENT(AdsManager)
 
@@ -65,13 +66,8 @@ class AdsManager : public engine::Behaviour {
   double _sessionStartedAt = 0.0;
   std::optional<double> _lastFullScreenAt;
 
-  struct Held {
-    float timeScale;
-    float fixedDeltaTime;
-    bool audioPaused;
-  };
   static inline int _pauses = 0;
-  static inline Held _held{1.0f, 0.02f, false};
+  static inline bool _soundPausedBefore = false;
 };
 
 }  // namespace game

@@ -29,6 +29,16 @@ TEST_F(AdsManagerTest, OverlappingPausesEndWithTheLastAndRestoreTheSlowMotionBef
   EXPECT_EQ(AdsManager::pauseCount(), 0);
 }
 
+TEST_F(AdsManagerTest, SlowMotionSwitchedUnderAnAdvertisementWaitsForItsEnd) {
+  CreateAds();
+  AdsManager::PauseGameAd(true);
+  SetGameSpeed(0.2f);  // the last step of a glide, or the key pressed under the advertisement
+  EXPECT_EQ(TimeScale(), 0.0f) << "the game does not start under it";
+  AdsManager::PauseGameAd(false);
+  EXPECT_EQ(TimeScale(), 0.2f);
+  EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime(), 0.004f);
+}
+
 TEST_F(AdsManagerTest, SoundPausedBeforeTheAdvertisementStaysPausedAfterIt) {
   CreateAds();
   engine::AudioListener::SetPause(true);
