@@ -10,7 +10,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
                                         "--script", "s.txt", "--scene", "GameScene", "--screenshot", "a.png", "--state",
                                         "s.json", "--log", "l.txt", "--record-audio", "a.wav", "--data-dir", "D",
                                         "--config-dir", "C", "--seed", "7", "--system-language", "ru", "--input",
-                                        "mouse", "--size", "800x600"});
+                                        "mouse", "--size", "800x600", "--ads-fail"});
   ASSERT_EQ(r.error, "");
   const app::Options& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -23,6 +23,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
   EXPECT_TRUE(o.mouseInput);
   EXPECT_EQ(o.width, 800);
   EXPECT_EQ(o.height, 600);
+  EXPECT_TRUE(o.adsFail);
 }
 
 struct BadLine {
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"size too small", {"--size", "10x10"}, "WIDTHxHEIGHT"},
                       BadLine{"frame time zero", {"--frame-time", "0"}, "between 0 and 1"},
                       BadLine{"recording with a window", {"--record-audio", "a.wav"}, "only with --headless"},
-                      BadLine{"flag with a value", {"--headless=1"}, "takes no value"}),
+                      BadLine{"flag with a value", {"--headless=1"}, "takes no value"},
+                      BadLine{"failing advertisements with a value", {"--ads-fail=yes"}, "--ads-fail takes no value"}),
     testing_support::ByName{});
 
 }  // namespace

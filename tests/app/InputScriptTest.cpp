@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"press at pixels", "at 1 press A/B 10 20\n",
                   "bad.txt:1: bad point on the element '10 20' (percentages of its size)"},
         BadScript{"press with one coordinate", "at 1 press A/B 10%\n",
-                  "bad.txt:1: press takes an object PATH and, optionally, X% Y% on it"}),
+                  "bad.txt:1: press takes an object PATH and, optionally, X% Y% on it"},
+        BadScript{"ads without a word", "at 1 ads\n", "bad.txt:1: ads takes fail or ok"},
+        BadScript{"ads told something else", "at 1 ads maybe\n", "bad.txt:1: ads takes fail or ok"}),
     testing_support::ByName{});
+
+TEST(InputScriptRunnerTest, AdsFailAndOkReachTheHookInTheirFrames) {
+  auto s = app::InputScript::Parse("at 0.5 ads fail\nat 1 ads ok\n", "ads.txt");
+  ASSERT_TRUE(s.ok()) << s.error();
+  std::vector<std::pair<int, bool>> told;
+  int frame = 0;
+  app::ScriptHooks hooks;
+  hooks.ads = [&](bool fail) { told.emplace_back(frame, fail); };
+  app::InputScriptRunner runner(std::move(s.value()), hooks);
+  engine::Input input;
+  for (frame = 1; frame <= 120; ++frame) runner.Apply(frame / 60.0, input, {1280, 720});
+  EXPECT_EQ(told, (std::vector<std::pair<int, bool>>{{30, true}, {60, false}}));
+}
 
 TEST(InputScriptRunnerTest, ATapIsATouchThatEndsOneFrameLater) {
   auto s = app::InputScript::Parse("at 0.02 tap 100 50\n", "t.txt");

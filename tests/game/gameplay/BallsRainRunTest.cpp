@@ -1,6 +1,6 @@
-// The ball rain in the real level, played headless by the real program. Nothing in the shipped
-// level starts a rain yet, so the run lays a copy of the level over the shipped assets with one
-// extra button that starts it, the way the reward button will.
+// The ball rain in the real level, played headless by the real program. The shipped reward button
+// starts it only after an advertisement, so the run lays a copy of the level over the shipped
+// assets with one extra button that starts it at once.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
