@@ -100,6 +100,7 @@ void AdsManager::ResetClassState() {
   FullScreenAdCloseEvent.Clear();
   RewardAdStartEvent.Clear();
   RewardAdCloseEvent.Clear();
+  RewardedAdProvider::RewardUnavailableEvent.Clear();
 }
 
 }  // namespace game

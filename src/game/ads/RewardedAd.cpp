@@ -1,8 +1,10 @@
 #include "game/ads/RewardedAd.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Operations.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/RewardedAdProvider.h"
 #include "game/gameplay/AchievementReports.h"
 #include "game/gameplay/BallsRainLogic.h"
 #include "game/gameplay/BodyHitSystem.h"
@@ -15,12 +17,14 @@ void RewardedAd::Awake() { _AdID = AdIDAndroid; }
 void RewardedAd::OnEnable() {
   if (_listening) return;
   AdsManager::RewardAdCloseEvent.Add(this, &RewardedAd::Reward);
+  RewardedAdProvider::RewardUnavailableEvent.Add(this, &RewardedAd::Unavailable);
   _listening = true;
 }
 
 void RewardedAd::OnDisable() {
   if (!_listening) return;
   AdsManager::RewardAdCloseEvent.Remove(this, &RewardedAd::Reward);
+  RewardedAdProvider::RewardUnavailableEvent.Remove(this, &RewardedAd::Unavailable);
   _listening = false;
 }
 
@@ -28,6 +32,18 @@ void RewardedAd::ReflectOperations(engine::Operations& ops) { ops("ClickButtonSh
 
 void RewardedAd::ClickButtonShowAd() {
   if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardAd(_AdID);
+}
+
+void RewardedAd::Unavailable(const std::string& id) {
+  if (id != _AdID || !unavailableNotice) return;
+  unavailableNotice->SetActive(true);
+  _noticeEndsAt = engine::Engine::Get().time().unscaledTime() + noticeSeconds;
+}
+
+void RewardedAd::Update() {
+  if (unavailableNotice && unavailableNotice->activeSelf() &&
+      engine::Engine::Get().time().unscaledTime() >= _noticeEndsAt)
+    unavailableNotice->SetActive(false);
 }
 
 void RewardedAd::Reward(const std::string& id) {

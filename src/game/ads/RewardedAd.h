@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/ads/RewardType.h"
 
 namespace game {
@@ -21,22 +23,32 @@ class RewardedAd : public engine::Behaviour {
  public:
   std::string AdIDAndroid;
   RewardType rewardType = RewardType::TripleScore;
+  /// Shown for noticeSeconds of unscaled time when the advertisement asked for could not be
+  /// loaded ("No video right now"); the button stays usable meanwhile.
+  engine::Ref<engine::GameObject> unavailableNotice;
+  float noticeSeconds = 3.0f;
 
-  void Reflect(engine::Fields& f) override { f("AdIDAndroid", AdIDAndroid)("rewardType", rewardType); }
+  void Reflect(engine::Fields& f) override {
+    f("AdIDAndroid", AdIDAndroid)("rewardType", rewardType)("unavailableNotice", unavailableNotice)(
+        "noticeSeconds", noticeSeconds);
+  }
 
   void ClickButtonShowAd();
   void Reward(const std::string& id);
+  void Unavailable(const std::string& id);
   const std::string& adId() const { return _AdID; }
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
   void ReflectOperations(engine::Operations& ops) override;
 
  private:
   std::string _AdID;
   bool _listening = false;
   bool _paid = false;
+  double _noticeEndsAt = 0.0;
 };
 
 }  // namespace game

@@ -114,7 +114,9 @@ void RewardedAdProvider::HandleFailedToLoad(PrimaryAdObject& ad, const std::stri
   Request* request = Find(ad);
   if (!request) return;
   Finish(*request);
-  if (&ad == _rewardedAd.get()) _retry.Failed(Now(), AdsSettings::Current());
+  if (&ad != _rewardedAd.get()) return;
+  _retry.Failed(Now(), AdsSettings::Current());
+  if (request->showWhenLoaded && !request->rewardId.empty()) RewardUnavailableEvent.Raise(request->rewardId);
 }
 
 void RewardedAdProvider::HandleReturnedToApplication(PrimaryAdObject&) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/ads/LoadRetry.h"
 #include "game/ads/PrimaryAdListener.h"
 #include "game/ads/PrimaryAdsSdk.h"
@@ -27,6 +28,8 @@ class RewardedAdProvider : public engine::Behaviour, public PrimaryAdListener {
 
  public:
   static RewardedAdProvider* Instance();
+  /// Raised with the reward id when an advertisement the player asked for could not be loaded.
+  static inline engine::Event<const std::string&> RewardUnavailableEvent;
   /// The ad units, from the settings.
   static std::string RewardedBlockIdTripleScore();
   static std::string RewardedBlockIdBallsRain();

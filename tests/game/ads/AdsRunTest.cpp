@@ -131,6 +131,7 @@ TEST_F(AdsRunTest, AForcedLoadFailureLeavesTheGameResponsiveAndTheButtonUsableLa
   EXPECT_EQ(failed["adShowing"], nullptr);
   EXPECT_EQ(failed["timeScale"], 1.0);
   EXPECT_TRUE(Shown(failed, std::string(kTriple) + "/Label"));
+  EXPECT_EQ(failed["labels"][std::string(kTriple) + "/Unavailable/Label"], "No video right now");
   EXPECT_GT(Json("played.json")["levelScore"].get<int>(), 0) << "the tap threw a ball";
   EXPECT_EQ(Json("shown.json")["adShowing"]["kind"], "rewarded") << Log();
 }

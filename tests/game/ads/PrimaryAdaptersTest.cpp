@@ -179,6 +179,25 @@ TEST_F(PrimaryAdaptersTest, AFailedLoadIsTriedAgainLaterEachTimeAndThenNoMoreBut
   EXPECT_EQ(OnScreen(), "primary rewarded unit-rain");
 }
 
+TEST_F(PrimaryAdaptersTest, AButtonWhoseAdvertisementCouldNotLoadSaysSoForAWhile) {
+  CreateAds();
+  RewardedAd* triple = CreateButton("Rewarded_Android", RewardType::TripleScore);
+  RewardedAd* rain = CreateButton("Rewarded_Android_Second", RewardType::BallsRain);
+  for (RewardedAd* button : {triple, rain}) {
+    button->unavailableNotice = scene().CreateObject("Notice", &button->transform());
+    button->unavailableNotice->SetActive(false);
+  }
+  StandInAdsSdk::SetFailing(true);
+  triple->ClickButtonShowAd();
+  StepSeconds(1.1);
+  EXPECT_TRUE(triple->unavailableNotice->activeSelf());
+  EXPECT_FALSE(rain->unavailableNotice->activeSelf()) << "only the button that asked";
+  StepSeconds(triple->noticeSeconds);
+  EXPECT_FALSE(triple->unavailableNotice->activeSelf());
+  StepSeconds(10);
+  EXPECT_FALSE(triple->unavailableNotice->activeSelf()) << "the retries behind the player's back say nothing";
+}
+
 TEST_F(PrimaryAdaptersTest, ARetriedAdvertisementWaitsForThePlayerInsteadOfAppearingOnItsOwn) {
   CreateAds();
   StandInAdsSdk::SetFailing(true);
