@@ -115,6 +115,19 @@ TEST_F(SettingsRunTest, ChoosingALanguageInTheListChangesEveryShownLabelAtOnce) 
   EXPECT_EQ(Play("at 0.5 quit\n", "--system-language de", "MainMenu")["language"], "Russian");
 }
 
+TEST_F(SettingsRunTest, TheQualityListChangesTheDrawingAtOnceAndTheChoiceIsKept) {
+  const std::string rows = kRows;
+  const nlohmann::json after = Play("at 0.9 state " + Path("before.json") + "\n"
+                                    "at 1 press HUD/TopBar/Settings\n"
+                                    "at 1.5 press " + rows + "/Quality/Dropdown\n"
+                                    "at 2 press Managers/Settings/DropdownList/Content/Item_0\n"
+                                    "at 2.1 quit\n");
+  EXPECT_NE(Json("before.json")["quality"]["name"], "Low");
+  EXPECT_EQ(after["quality"]["name"], "Low") << Log();
+  EXPECT_EQ(after["quality"]["shadowResolution"], 0) << "the next frame draws without shadows";
+  EXPECT_EQ(Play("at 0.5 quit\n", "", "MainMenu")["quality"]["name"], "Low");
+}
+
 TEST_F(SettingsRunTest, TapsOnTheOpenPanelThrowNothingAndOnceClosedATapThrows) {
   const nlohmann::json end = Play("at 0.9 state " + Path("before.json") + "\n"
                                   "at 1 press HUD/TopBar/Settings\n"
