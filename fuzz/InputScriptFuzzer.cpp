@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto script = app::InputScript::Parse(text, "fuzz.txt");
   if (!script.ok()) return 0;
   app::ScriptHooks hooks;
-  hooks.findElement = [](const std::string& path) -> std::optional<glm::vec2> {
+  hooks.findElement = [](const std::string& path, glm::vec2 within) -> std::optional<glm::vec2> {
     if (path.empty() || path.size() % 2) return std::nullopt;
-    return glm::vec2(100, 50);
+    return glm::vec2(100, 50) + within;
   };
   hooks.screenshot = [](const std::string&) {};
   hooks.state = [](const std::string&) {};

@@ -49,6 +49,13 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
         return store.GetInt(kQualityKey);
       },
       [](int level) { engine::PreferenceStore::Shared().SetInt(kQualityKey, level); });
+  // The level the next frame draws at, and what it costs: the shadow map and the multisamples.
+  engine.AddStateKey("quality", [&renderSystem] {
+    const engine::QualityLevel& level = renderSystem.quality().current();
+    return nlohmann::json{{"name", level.name},
+                          {"shadowResolution", level.shadowResolution},
+                          {"antiAliasing", level.antiAliasing}};
+  });
   engine::UiSystem& ui = engine::AddUiSubsystems(engine);
 
   LayerServices services;

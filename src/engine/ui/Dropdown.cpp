@@ -97,7 +97,7 @@ void Dropdown::Show() {
   Transform& root = canvas->transform();
 
   // A clear full-screen catcher under the list: a click outside the list closes it.
-  GameObject* blocker = scene.CreateObject("Dropdown Blocker", &root);
+  GameObject* blocker = scene.CreateObject("DropdownBlocker", &root);
   blocker->AddComponent<RectTransform>()->StretchToParent();
   blocker->AddComponent<Image>()->color = glm::vec4(0.0f);
   Ref<Dropdown> me(this);
@@ -116,7 +116,7 @@ void Dropdown::Show() {
   const float height = std::min(contentHeight, listHeight);
   const bool below = bottomLeft.y - height >= 0.0f || topLeft.y + height > rootUnits.size().y;
 
-  GameObject* list = scene.CreateObject("Dropdown List", &root);
+  GameObject* list = scene.CreateObject("DropdownList", &root);
   auto* listRect = list->AddComponent<RectTransform>();
   listRect->anchorMin = listRect->anchorMax = glm::vec2(0.0f);
   listRect->pivot = below ? glm::vec2(0.0f, 1.0f) : glm::vec2(0.0f, 0.0f);
@@ -140,7 +140,7 @@ void Dropdown::Show() {
   scroll->content = contentRect;
 
   for (std::size_t i = 0; i < options.size(); ++i) {
-    GameObject* item = scene.CreateObject("Item " + std::to_string(i), &content->transform());
+    GameObject* item = scene.CreateObject("Item_" + std::to_string(i), &content->transform());
     item->AddComponent<RectTransform>()->sizeDelta = {width, itemHeight};
     auto* background = item->AddComponent<Image>();
     background->color = static_cast<int>(i) == _value ? selectedItemColor : itemColor;

@@ -2,6 +2,9 @@
 // its controls by script, and what was chosen is there after a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -87,6 +90,42 @@ TEST_F(SettingsRunTest, TheLanguageButtonOnThePanelSwitchesEveryLabelAndTheChoic
   ASSERT_TRUE(menu["labels"].contains(rows + "/Music/Label")) << "the panel's labels are localized: " << menu["labels"];
   const nlohmann::json level = Play("at 1 quit\n", "--system-language en");
   EXPECT_EQ(level["language"], "Russian") << "kept, whatever the device says";
+}
+
+TEST_F(SettingsRunTest, ChoosingALanguageInTheListChangesEveryShownLabelAtOnce) {
+  const std::string rows = kRows;
+  const nlohmann::json after = Play("at 1 press Menu/TopBar/SettingsButtonSlot/SettingsButton\n"
+                                    "at 1.4 state " + Path("before.json") + "\n"
+                                    "at 1.5 press " + rows + "/Language/Dropdown\n"
+                                    "at 2 press Managers/Settings/DropdownList/Content/Item_1\n"
+                                    "at 2.5 quit\n",
+                                    "--system-language en", "MainMenu");
+  EXPECT_EQ(after["language"], "Russian") << Log();
+  const nlohmann::json before = Json("before.json");
+  ASSERT_EQ(before["language"], "English");
+  int compared = 0;
+  for (const auto& [path, text] : before["labels"].items()) {
+    const std::string english = text.get<std::string>();
+    if (std::none_of(english.begin(), english.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) continue;
+    ASSERT_TRUE(after["labels"].contains(path)) << path;
+    EXPECT_NE(after["labels"][path], english) << path << " still reads " << english;
+    ++compared;
+  }
+  EXPECT_GT(compared, 10) << before["labels"];
+  EXPECT_EQ(Play("at 0.5 quit\n", "--system-language de", "MainMenu")["language"], "Russian");
+}
+
+TEST_F(SettingsRunTest, TheQualityListChangesTheDrawingAtOnceAndTheChoiceIsKept) {
+  const std::string rows = kRows;
+  const nlohmann::json after = Play("at 0.9 state " + Path("before.json") + "\n"
+                                    "at 1 press HUD/TopBar/Settings\n"
+                                    "at 1.5 press " + rows + "/Quality/Dropdown\n"
+                                    "at 2 press Managers/Settings/DropdownList/Content/Item_0\n"
+                                    "at 2.1 quit\n");
+  EXPECT_NE(Json("before.json")["quality"]["name"], "Low");
+  EXPECT_EQ(after["quality"]["name"], "Low") << Log();
+  EXPECT_EQ(after["quality"]["shadowResolution"], 0) << "the next frame draws without shadows";
+  EXPECT_EQ(Play("at 0.5 quit\n", "", "MainMenu")["quality"]["name"], "Low");
 }
 
 TEST_F(SettingsRunTest, TapsOnTheOpenPanelThrowNothingAndOnceClosedATapThrows) {
