@@ -153,6 +153,20 @@ TEST_F(PrimaryAdaptersTest, TappingAgainWhileItLoadsOrPlaysAsksForNoSecondAdvert
   EXPECT_EQ(hits->CurrentScore(), 300) << "a second announcement pays nothing more";
 }
 
+TEST_F(PrimaryAdaptersTest, AButtonOfAnUnknownRewardOnlyHidesOnItsId) {
+  CreateAds();
+  CreateData();
+  BodyHitSystem* hits = CreateScoreSystem();
+  Step();
+  hits->SetCurrentScore(100);
+  RewardedAd* odd = CreateButton("Rewarded_Android", static_cast<RewardType>(7));
+  odd->Reward("Rewarded_Android_Second");
+  EXPECT_TRUE(odd->gameObject().activeSelf()) << "not its id";
+  odd->Reward("Rewarded_Android");
+  EXPECT_FALSE(odd->gameObject().activeSelf());
+  EXPECT_EQ(hits->CurrentScore(), 100) << "no reward";
+}
+
 TEST_F(PrimaryAdaptersTest, AFailedLoadIsTriedAgainLaterEachTimeAndThenNoMoreButTheButtonStillWorks) {
   CreateAds();
   StandInAdsSdk::SetFailing(true);
