@@ -4,6 +4,7 @@
 // that the tint colour comes through unchanged. Nine-slice pictures get a "<name>.sprite.json"
 // beside them with their border in pixels (left, bottom, right, top).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -513,6 +514,30 @@ void Achievements() {
   });
 }
 
+// The game's own icon, for desktops and package managers: a figure tumbling over a ball on a sky
+// tile. Drawn on the 128-pixel grid of the other icons and scaled, so every size is drawn, not
+// resampled, and stays sharp at 16 pixels.
+Shape Scaled(const Shape& shape, float k) {
+  return [shape, k](vec2 p) { return shape(p / k) * k; };
+}
+
+void AppIcon() {
+  for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+    const float k = static_cast<float>(size) / kIcon;
+    Canvas c(size);
+    const Shape tile = Scaled(RoundedBox(kC, {60, 60}, 26), k);
+    c.Fill(tile, Vertical(Hex(0x6EC6FF), Hex(0x2F7FD8), 4 * k, 124 * k));
+    c.Fill(Scaled(Intersect(RoundedBox(kC, {60, 60}, 26), RoundedBox({64, 118}, {60, 22}, 0)), k), Hex(0x5DBB63));
+    c.Styled(Scaled(Circle({84, 92}, 17), k), Hex(0xF28C28), std::max(1.0f, kOutline * k * 0.8f));
+    // The figure, head first towards the ground: body tilted, arms and legs flung out.
+    const Shape body = Union(Union(Capsule({44, 70}, {66, 44}, 12), Circle({36, 82}, 12)),
+                             Union(Union(Capsule({50, 64}, {24, 52}, 6), Capsule({58, 58}, {74, 76}, 6)),
+                                   Union(Capsule({64, 46}, {70, 20}, 7), Capsule({66, 44}, {90, 34}, 7))));
+    c.Styled(Scaled(body, k), Hex(0xFFE0B8), std::max(1.0f, kOutline * k * 0.8f));
+    Save(c, "app_" + std::to_string(size));
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: icon_generator OUTPUT_DIR\n");
@@ -538,5 +563,6 @@ int main(int argc, char** argv) {
   Widgets();
   Achievements();
   Skins();
+  AppIcon();
   return gFailures == 0 ? 0 : 1;
 }

@@ -9,6 +9,24 @@
 
 namespace engine {
 
+namespace {
+
+// An installed game keeps its assets beside the program, wherever the prefix is:
+// <prefix>/bin/tumble and <prefix>/share/tumble/{generated,assets}.
+std::vector<std::filesystem::path> InstalledRoots() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  const std::filesystem::path share = program.parent_path().parent_path() / "share" / "tumble";
+  if (!std::filesystem::is_directory(share / "assets", error) ||
+      !std::filesystem::is_directory(share / "generated", error)) {
+    return {};
+  }
+  return {share / "generated", share / "assets"};
+}
+
+}  // namespace
+
 Assets::Assets() {
   if (const char* env = std::getenv("TUMBLE_ASSET_DIRS"); env && *env) {
     std::vector<std::filesystem::path> roots;
@@ -20,7 +38,8 @@ Assets::Assets() {
     _roots = std::move(roots);
     return;
   }
-  _roots = {TUMBLE_GENERATED_ASSET_DIR, TUMBLE_SOURCE_ASSET_DIR};
+  _roots = InstalledRoots();
+  if (_roots.empty()) _roots = {TUMBLE_GENERATED_ASSET_DIR, TUMBLE_SOURCE_ASSET_DIR};
 }
 
 void Assets::SetRoots(std::vector<std::filesystem::path> roots) {
