@@ -11,11 +11,13 @@
 #include "app/DataFolderLock.h"
 #include "app/InputScript.h"
 #include "app/Layers.h"
+#include "app/WindowLife.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/FileIo.h"
 #include "engine/platform/Folders.h"
+#include "engine/render/Window.h"
 #include "game/ads/StandInAdsSdk.h"
 #include "game/data/DataManager.h"
 #include "game/data/DataSaver.h"
@@ -82,6 +84,18 @@ int RunApp(const Options& options) {
   }
   LayerServices& services = layers.value();
   engine->SetRenderEnabled(!options.headless);
+  WindowLife windowLife;
+  if (services.window) WindowLife::Restore(*services.window, options.sizeGiven);
+  engine->AddStateKey("window", [&windowLife, &services] {
+    nlohmann::json window{{"background", windowLife.background()}};
+    if (services.window) {
+      const glm::ivec2 size = services.window->size();
+      window["width"] = size.x;
+      window["height"] = size.y;
+      window["fullscreen"] = services.window->fullscreen();
+    }
+    return window;
+  });
   // A window may parse the next scene ahead while its loading screen plays; a headless run must
   // see the same frames on any machine.
   engine->scenes().SetFrameLockedLoads(options.headless);
@@ -105,6 +119,7 @@ int RunApp(const Options& options) {
     hooks.state = [&](const std::string& file) { stateRequests.push_back(file); };
     hooks.quit = [&] { quit = true; };
     hooks.ads = [](bool fail) { game::StandInAdsSdk::SetFailing(fail); };
+    hooks.window = [&windowLife](bool background) { windowLife.SetBackground(background); };
     runner.emplace(std::move(*script), std::move(hooks));
   }
 
@@ -140,6 +155,7 @@ int RunApp(const Options& options) {
       if (services.requestScreenshot) services.requestScreenshot(options.screenshot);
       engine->SetRenderEnabled(true);
     }
+    if (services.window) windowLife.Watch(*services.window);
     engine->RunFrame(dt);
     clock = frameEnd;
     ++frame;
@@ -153,6 +169,7 @@ int RunApp(const Options& options) {
 
   if (!options.state.empty() && !WriteState(*engine, options.state)) status = status ? status : 1;
   if (services.screenshotFailures && services.screenshotFailures() > 0) status = status ? status : 1;
+  if (services.window) WindowLife::Remember(*services.window);
   engine.reset();
   engine::Log::CloseFile();
   return status;

@@ -18,8 +18,8 @@ Plays Tumble in a window. For automation, tests and replays it also runs headles
   --frame-time S           the fixed frame time of a headless run (default 1/60)
   --script FILE            timed input: lines "at SECONDS COMMAND ARGS..." (tap X Y, down X Y [BUTTON],
                            move X Y, up X Y [BUTTON], press PATH, key NAME, scroll DY,
-                           ads fail|ok, screenshot FILE, state FILE, quit); X and Y in pixels from the top-left
-                           corner or as percentages (50% 50%)
+                           ads fail|ok, window background|foreground, screenshot FILE, state FILE, quit);
+                           X and Y in pixels from the top-left corner or as percentages (50% 50%)
   --scene NAME             start in that scene (MainMenu or GameScene; default MainMenu)
   --screenshot FILE        write a PNG of the last frame
   --state FILE             write a JSON summary of the game at exit
@@ -108,6 +108,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
            return "expects WIDTHxHEIGHT, each 64 to 8192";
          o.width = static_cast<int>(w);
          o.height = static_cast<int>(h);
+         o.sizeGiven = true;
          return "";
        }},
       {"--script", text(o.script)},

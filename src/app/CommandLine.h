@@ -28,6 +28,7 @@ struct Options {
   bool adsFail = false;  // --ads-fail: every advertisement load fails
   int width = 1280;
   int height = 720;
+  bool sizeGiven = false;  ///< --size was given: it wins over the window's remembered size
   bool help = false;
 };
 

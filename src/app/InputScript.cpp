@@ -125,6 +125,12 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text, const st
       if (!needArgs(1, 1) || (w[3] != "fail" && w[3] != "ok")) return fail("ads takes fail or ok");
       c.kind = ScriptCommand::Kind::Ads;
       c.text = w[3];
+    } else if (cmd == "window") {
+      if (!needArgs(1, 1) || (w[3] != "background" && w[3] != "foreground")) {
+        return fail("window takes background or foreground");
+      }
+      c.kind = ScriptCommand::Kind::Window;
+      c.text = w[3];
     } else if (cmd == "quit") {
       if (!needArgs(0, 0)) return fail("quit takes nothing");
       c.kind = ScriptCommand::Kind::Quit;
@@ -178,6 +184,9 @@ void InputScriptRunner::Apply(double frameEndTime, engine::Input& input, glm::ve
       case ScriptCommand::Kind::Scroll: input.QueueScroll(c.amount); break;
       case ScriptCommand::Kind::Ads:
         if (_hooks.ads) _hooks.ads(c.text == "fail");
+        break;
+      case ScriptCommand::Kind::Window:
+        if (_hooks.window) _hooks.window(c.text == "background");
         break;
       case ScriptCommand::Kind::Screenshot:
         if (_hooks.screenshot) _hooks.screenshot(c.text);

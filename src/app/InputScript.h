@@ -20,7 +20,7 @@ struct ScriptPosition {
 };
 
 struct ScriptCommand {
-  enum class Kind { Tap, Down, Move, Up, Press, Key, Scroll, Ads, Screenshot, State, Quit };
+  enum class Kind { Tap, Down, Move, Up, Press, Key, Scroll, Ads, Window, Screenshot, State, Quit };
   double at = 0;
   Kind kind = Kind::Quit;
   ScriptPosition position;
@@ -63,6 +63,7 @@ struct ScriptHooks {
   std::function<void(const std::string& file)> state;       ///< written after this frame
   std::function<void()> quit;                               ///< this frame is the last
   std::function<void(bool fail)> ads;                       ///< advertisement loads fail or succeed
+  std::function<void(bool background)> window;              ///< the window goes to the background or back
 };
 
 /// Feeds a script into the input state, frame by frame. Call Apply before each frame with the

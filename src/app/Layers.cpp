@@ -59,6 +59,7 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
   engine::UiSystem& ui = engine::AddUiSubsystems(engine);
 
   LayerServices services;
+  services.window = &renderSystem.window();
   services.windowSize = [&renderSystem] { return glm::vec2(renderSystem.screenSize()); };
   services.requestScreenshot = [&renderSystem](const std::string& file) { renderSystem.RequestScreenshot(file); };
   services.screenshotFailures = [&renderSystem] { return renderSystem.screenshotFailures(); };

@@ -13,6 +13,10 @@ namespace engine {
 class Engine;
 }
 
+namespace engine {
+class Window;
+}  // namespace engine
+
 namespace app {
 
 /// What the program loop needs from the engine layers once they are set up.
@@ -26,6 +30,8 @@ struct LayerServices {
   std::function<bool()> quitRequested;
   /// A screen point of an interface element by object path (the script's `press`).
   std::function<std::optional<glm::vec2>(const std::string& path, glm::vec2 within)> findElement;
+  /// The window (an offscreen one when headless).
+  engine::Window* window = nullptr;
 };
 
 /// Registers every component type of the engine layers and the game, and adds the subsystems in

@@ -1,0 +1,89 @@
+#include "app/WindowLife.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/render/Window.h"
+#include "game/ads/AdsManager.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kWidth = "WindowWidth";
+constexpr const char* kHeight = "WindowHeight";
+constexpr const char* kX = "WindowX";
+constexpr const char* kY = "WindowY";
+constexpr const char* kFullscreen = "WindowFullscreen";
+constexpr int kMinSide = 320;
+constexpr int kMaxSide = 16384;
+
+// A remembered position is used only while some display still shows the window's top-left corner,
+// so a monitor unplugged since does not open the game off screen.
+bool OnSomeDisplay(int x, int y) {
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    const SDL_Point corner{x, y};
+    if (SDL_PointInRect(&corner, &bounds)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void WindowLife::Restore(engine::Window& window, bool keepSize) {
+  if (window.headless()) return;
+  auto& store = engine::PreferenceStore::Shared();
+  SDL_Window* sdl = window.sdlWindow();
+  if (!keepSize && store.HasKey(kWidth) && store.HasKey(kHeight)) {
+    const int width = store.GetInt(kWidth), height = store.GetInt(kHeight);
+    if (width >= kMinSide && height >= kMinSide && width <= kMaxSide && height <= kMaxSide) {
+      SDL_SetWindowSize(sdl, width, height);
+    } else {
+      engine::Log::Warning("Remembered window size " + std::to_string(width) + "x" + std::to_string(height) +
+                           " is not usable; the default size is used");
+    }
+  }
+  if (store.HasKey(kX) && store.HasKey(kY)) {
+    const int x = store.GetInt(kX), y = store.GetInt(kY);
+    if (OnSomeDisplay(x, y)) SDL_SetWindowPosition(sdl, x, y);
+  }
+  if (store.GetInt(kFullscreen, 0) == 1) window.SetFullscreen(true);
+}
+
+void WindowLife::Remember(const engine::Window& window) {
+  if (window.headless()) return;
+  auto& store = engine::PreferenceStore::Shared();
+  store.SetInt(kFullscreen, window.fullscreen() ? 1 : 0);
+  // Full screen keeps the windowed size and place it came from for the way back.
+  if (window.fullscreen()) return;
+  SDL_Window* sdl = window.sdlWindow();
+  int width = 0, height = 0, x = 0, y = 0;
+  SDL_GetWindowSize(sdl, &width, &height);
+  SDL_GetWindowPosition(sdl, &x, &y);
+  store.SetInt(kWidth, width);
+  store.SetInt(kHeight, height);
+  store.SetInt(kX, x);
+  store.SetInt(kY, y);
+}
+
+void WindowLife::Watch(const engine::Window& window) {
+  if (window.headless()) return;
+  const Uint32 flags = SDL_GetWindowFlags(window.sdlWindow());
+  const bool focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+  _hadFocus = _hadFocus || focused;
+  SetBackground((flags & SDL_WINDOW_MINIMIZED) != 0 || (_hadFocus && !focused));
+}
+
+void WindowLife::SetBackground(bool background) {
+  if (background == _background) return;
+  _background = background;
+  engine::Log::Info(background ? "The game went to the background: paused" : "The game came back: playing on");
+  // The same counted pause as an advertisement's, so the two end in either order and the game
+  // goes on at the speed and with the sound it had.
+  game::AdsManager::PauseGameAd(background);
+}
+
+}  // namespace app
