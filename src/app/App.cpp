@@ -11,6 +11,7 @@
 #include "app/DataFolderLock.h"
 #include "app/InputScript.h"
 #include "app/Layers.h"
+#include "app/SessionRecorder.h"
 #include "app/WindowLife.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -71,13 +72,20 @@ int RunApp(const Options& options) {
     engine::Log::Info("Removed " + std::to_string(removed) + " unfinished save file(s)");
   }
 
+  // A recorded session brings the seed and the window size it was played with.
+  Options run = options;
+  if (script && script->size() && !options.sizeGiven) {
+    run.width = script->size()->x;
+    run.height = script->size()->y;
+  }
   auto engine = std::make_unique<engine::Engine>();
   const std::uint64_t seed = options.seed.value_or(
-      options.headless ? 1u : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+      script && script->seed() ? *script->seed()
+      : options.headless ? 1u : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine->random().Seed(seed);
   engine->input().SetMouseActsAsTouch(!options.mouseInput);
 
-  auto layers = SetUpLayers(*engine, options);
+  auto layers = SetUpLayers(*engine, run);
   if (!layers) {
     engine::Log::Error(layers.error());
     return 1;
@@ -98,7 +106,14 @@ int RunApp(const Options& options) {
   });
   // A window may parse the next scene ahead while its loading screen plays; a headless run must
   // see the same frames on any machine.
-  engine->scenes().SetFrameLockedLoads(options.headless);
+  // A recorded session loads scenes frame-locked too, so its replay sees them in the same frames.
+  engine->scenes().SetFrameLockedLoads(options.headless || !options.recordScript.empty());
+  std::optional<SessionRecorder> recorder;
+  if (!options.recordScript.empty()) {
+    recorder.emplace(options.recordScript, seed, glm::ivec2(run.width, run.height));
+    engine->input().SetRecording(true);
+  }
+  double frameEnd = 0.0;  // the time the frame being prepared will reach
 
   const std::string firstScene = options.scene.empty() ? "MainMenu" : options.scene;
   if (auto loaded = engine->scenes().LoadSceneNow(firstScene); !loaded) {
@@ -118,8 +133,15 @@ int RunApp(const Options& options) {
     };
     hooks.state = [&](const std::string& file) { stateRequests.push_back(file); };
     hooks.quit = [&] { quit = true; };
-    hooks.ads = [](bool fail) { game::StandInAdsSdk::SetFailing(fail); };
-    hooks.window = [&windowLife](bool background) { windowLife.SetBackground(background); };
+    hooks.ads = [&](bool fail) {
+      game::StandInAdsSdk::SetFailing(fail);
+      if (recorder) recorder->Command(frameEnd, fail ? "ads fail" : "ads ok");
+    };
+    hooks.window = [&](bool background) {
+      if (windowLife.SetBackground(background) && recorder) {
+        recorder->Command(frameEnd, background ? "window background" : "window foreground");
+      }
+    };
     runner.emplace(std::move(*script), std::move(hooks));
   }
 
@@ -142,12 +164,15 @@ int RunApp(const Options& options) {
   Clock::time_point frameStart = Clock::now();
   while (!quit) {
     double dt = options.frameTime;
-    if (!options.headless) {
+    const std::vector<double>* recordedFrames = runner ? &runner->script().frameTimes() : nullptr;
+    if (recordedFrames && frame < static_cast<long>(recordedFrames->size())) {
+      dt = (*recordedFrames)[static_cast<std::size_t>(frame)];  // a recorded session, frame by frame
+    } else if (!options.headless) {
       const Clock::time_point now = Clock::now();
       dt = frame == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(now - frameStart).count();
       frameStart = now;
     }
-    const double frameEnd = clock + dt;
+    frameEnd = clock + dt;
     if (runner) runner->Apply(frameEnd, engine->input(), services.windowSize ? services.windowSize() : glm::vec2(options.width, options.height));
     const bool last = quit || (frameLimit && frame + 1 >= *frameLimit) || (timeLimit && frameEnd + 1e-9 >= *timeLimit) ||
                       (services.quitRequested && services.quitRequested());
@@ -155,8 +180,11 @@ int RunApp(const Options& options) {
       if (services.requestScreenshot) services.requestScreenshot(options.screenshot);
       engine->SetRenderEnabled(true);
     }
-    if (services.window) windowLife.Watch(*services.window);
+    if (services.window && windowLife.Watch(*services.window) && recorder) {
+      recorder->Command(frameEnd, windowLife.background() ? "window background" : "window foreground");
+    }
     engine->RunFrame(dt);
+    if (recorder) recorder->Frame(dt, frameEnd, engine->input().TakeRecorded());
     clock = frameEnd;
     ++frame;
     if (options.headless) engine->SetRenderEnabled(false);
@@ -170,6 +198,7 @@ int RunApp(const Options& options) {
   if (!options.state.empty() && !WriteState(*engine, options.state)) status = status ? status : 1;
   if (services.screenshotFailures && services.screenshotFailures() > 0) status = status ? status : 1;
   if (services.window) WindowLife::Remember(*services.window);
+  if (recorder && !recorder->Write(clock)) status = status ? status : 1;
   engine.reset();
   engine::Log::CloseFile();
   return status;

@@ -19,6 +19,7 @@ struct Options {
   std::string state;
   std::string log;
   std::string recordAudio;
+  std::string recordScript;  ///< write the session down as a script that plays it again exactly
   std::string dataDir;
   std::string configDir;
   std::optional<std::uint64_t> seed;

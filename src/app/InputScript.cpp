@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -28,7 +29,8 @@ bool Coordinate(std::string s, float& value, bool& percent) {
   percent = !s.empty() && s.back() == '%';
   if (percent) s.pop_back();
   double d = 0;
-  if (!Number(s, d) || d < 0 || (percent && d > 100)) return false;
+  // Pixels may lie outside the window (a drag past its edge, as a recorded session has it).
+  if (!Number(s, d) || (percent && (d < 0 || d > 100))) return false;
   value = static_cast<float>(d);
   return true;
 }
@@ -112,6 +114,54 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text, const st
       c.key = engine::KeyFromName(w[3]);
       if (c.key == engine::Key::Unknown) return fail("unknown key '" + w[3] + "'");
       c.kind = ScriptCommand::Kind::Key;
+    } else if (cmd == "keydown" || cmd == "keyup") {
+      if (!needArgs(1, 1)) return fail(cmd + " takes a key NAME");
+      c.key = engine::KeyFromName(w[3]);
+      if (c.key == engine::Key::Unknown) return fail("unknown key '" + w[3] + "'");
+      c.kind = cmd == "keydown" ? ScriptCommand::Kind::KeyDown : ScriptCommand::Kind::KeyUp;
+    } else if (cmd == "touch") {
+      static const std::pair<const char*, engine::TouchPhase> kPhases[] = {
+          {"began", engine::TouchPhase::Began}, {"moved", engine::TouchPhase::Moved},
+          {"ended", engine::TouchPhase::Ended}, {"canceled", engine::TouchPhase::Canceled}};
+      double finger = 0;
+      if (!needArgs(4, 4) || !Number(w[3], finger) || finger < 0 || finger > 1e6 || finger != std::floor(finger)) {
+        return fail("touch takes a FINGER number, a phase (began, moved, ended, canceled) and X Y");
+      }
+      const auto phase = std::find_if(std::begin(kPhases), std::end(kPhases), [&](const auto& p) { return w[4] == p.first; });
+      if (phase == std::end(kPhases)) return fail("touch phases are began, moved, ended and canceled");
+      if (!position(5)) return fail("bad position '" + w[5] + " " + w[6] + "'");
+      c.kind = ScriptCommand::Kind::Touch;
+      c.finger = static_cast<int>(finger);
+      c.phase = phase->second;
+    } else if (cmd == "reset") {
+      if (!needArgs(0, 0)) return fail("reset takes nothing");
+      c.kind = ScriptCommand::Kind::Reset;
+    } else if (cmd == "seed") {
+      std::uint64_t seed = 0;
+      const std::string& v = argc == 1 ? w[3] : std::string();
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+      if (argc != 1 || ec != std::errc() || end != v.data() + v.size()) return fail("seed takes a whole number");
+      script._seed = seed;
+      continue;
+    } else if (cmd == "size") {
+      const std::string& v = argc == 1 ? w[3] : std::string();
+      const auto x = v.find('x');
+      double width = 0, height = 0;
+      if (argc != 1 || x == std::string::npos || !Number(v.substr(0, x), width) || !Number(v.substr(x + 1), height) ||
+          width < 64 || height < 64 || width > 8192 || height > 8192 || width != std::floor(width) ||
+          height != std::floor(height)) {
+        return fail("size takes WIDTHxHEIGHT, each 64 to 8192");
+      }
+      script._size = glm::ivec2(static_cast<int>(width), static_cast<int>(height));
+      continue;
+    } else if (cmd == "frames") {
+      if (argc == 0) return fail("frames takes the length of each frame in seconds");
+      for (std::size_t i = 3; i < w.size(); ++i) {
+        double dt = 0;
+        if (!Number(w[i], dt) || dt <= 0 || dt > 10) return fail("'" + w[i] + "' is not a frame length in seconds");
+        script._frameTimes.push_back(dt);
+      }
+      continue;
     } else if (cmd == "scroll") {
       double dy = 0;
       if (!needArgs(1, 1) || !Number(w[3], dy)) return fail("scroll takes a number DY");
@@ -181,6 +231,10 @@ void InputScriptRunner::Apply(double frameEndTime, engine::Input& input, glm::ve
         input.QueueKey(c.key, true);
         _releases.push_back({true, 0, c.key, {}});
         break;
+      case ScriptCommand::Kind::KeyDown: input.QueueKey(c.key, true); break;
+      case ScriptCommand::Kind::KeyUp: input.QueueKey(c.key, false); break;
+      case ScriptCommand::Kind::Touch: input.QueueTouch(c.finger, c.phase, p); break;
+      case ScriptCommand::Kind::Reset: input.Reset(); break;
       case ScriptCommand::Kind::Scroll: input.QueueScroll(c.amount); break;
       case ScriptCommand::Kind::Ads:
         if (_hooks.ads) _hooks.ads(c.text == "fail");

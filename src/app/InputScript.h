@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ struct ScriptPosition {
 };
 
 struct ScriptCommand {
-  enum class Kind { Tap, Down, Move, Up, Press, Key, Scroll, Ads, Window, Screenshot, State, Quit };
+  enum class Kind { Tap, Down, Move, Up, Press, Key, KeyDown, KeyUp, Touch, Reset, Scroll, Ads, Window, Screenshot, State, Quit };
   double at = 0;
   Kind kind = Kind::Quit;
   ScriptPosition position;
@@ -31,6 +32,8 @@ struct ScriptCommand {
   glm::vec2 within{0.5f, 0.5f};
   engine::Key key = engine::Key::Unknown;
   float amount = 0;
+  int finger = 0;
+  engine::TouchPhase phase = engine::TouchPhase::Began;
   int line = 0;
 };
 
@@ -50,8 +53,18 @@ class InputScript {
   double lastTime() const { return _commands.empty() ? 0.0 : _commands.back().at; }
   bool hasQuit() const;
 
+  // What a recorded session brings besides its input ("seed N", "size WxH", "frames DT…" lines):
+  // the run then repeats it exactly, frame by frame.
+  const std::optional<std::uint64_t>& seed() const { return _seed; }
+  const std::optional<glm::ivec2>& size() const { return _size; }
+  /// The length of each frame in order; frames beyond the list take the run's frame time.
+  const std::vector<double>& frameTimes() const { return _frameTimes; }
+
  private:
   std::vector<ScriptCommand> _commands;
+  std::optional<std::uint64_t> _seed;
+  std::optional<glm::ivec2> _size;
+  std::vector<double> _frameTimes;
 };
 
 /// What the runner needs from the program for commands that are not plain input.

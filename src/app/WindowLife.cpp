@@ -69,21 +69,22 @@ void WindowLife::Remember(const engine::Window& window) {
   store.SetInt(kY, y);
 }
 
-void WindowLife::Watch(const engine::Window& window) {
-  if (window.headless()) return;
+bool WindowLife::Watch(const engine::Window& window) {
+  if (window.headless()) return false;
   const Uint32 flags = SDL_GetWindowFlags(window.sdlWindow());
   const bool focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
   _hadFocus = _hadFocus || focused;
-  SetBackground((flags & SDL_WINDOW_MINIMIZED) != 0 || (_hadFocus && !focused));
+  return SetBackground((flags & SDL_WINDOW_MINIMIZED) != 0 || (_hadFocus && !focused));
 }
 
-void WindowLife::SetBackground(bool background) {
-  if (background == _background) return;
+bool WindowLife::SetBackground(bool background) {
+  if (background == _background) return false;
   _background = background;
   engine::Log::Info(background ? "The game went to the background: paused" : "The game came back: playing on");
   // The same counted pause as an advertisement's, so the two end in either order and the game
   // goes on at the speed and with the sound it had.
   game::AdsManager::PauseGameAd(background);
+  return true;
 }
 
 }  // namespace app

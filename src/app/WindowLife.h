@@ -19,9 +19,11 @@ class WindowLife {
   /// Looks at the window once a frame and goes to the background or back when it changed. Focus
   /// counts only once the window had it, so a window under a display without a window manager (which
   /// never gives focus) still plays.
-  void Watch(const engine::Window& window);
-  /// The same switch for a script (`window background`) and for headless runs.
-  void SetBackground(bool background);
+  /// Returns whether the game went to the background or came back.
+  bool Watch(const engine::Window& window);
+  /// The same switch for a script (`window background`) and for headless runs; returns whether it
+  /// changed anything.
+  bool SetBackground(bool background);
   bool background() const { return _background; }
 
  private:

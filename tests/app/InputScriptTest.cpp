@@ -82,8 +82,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"press with one coordinate", "at 1 press A/B 10%\n",
                   "bad.txt:1: press takes an object PATH and, optionally, X% Y% on it"},
         BadScript{"ads without a word", "at 1 ads\n", "bad.txt:1: ads takes fail or ok"},
-        BadScript{"ads told something else", "at 1 ads maybe\n", "bad.txt:1: ads takes fail or ok"}),
+        BadScript{"ads told something else", "at 1 ads maybe\n", "bad.txt:1: ads takes fail or ok"},
+        BadScript{"window told something else", "at 1 window away\n", "bad.txt:1: window takes background or foreground"},
+        BadScript{"touch in an unknown phase", "at 1 touch 0 wiggled 5 5\n",
+                  "bad.txt:1: touch phases are began, moved, ended and canceled"},
+        BadScript{"touch of a fractional finger", "at 1 touch 0.5 began 5 5\n",
+                  "bad.txt:1: touch takes a FINGER number, a phase (began, moved, ended, canceled) and X Y"},
+        BadScript{"a frame of no length", "at 0 frames 0.016 0\n", "bad.txt:1: '0' is not a frame length in seconds"},
+        BadScript{"a size too small", "at 0 size 10x10\n", "bad.txt:1: size takes WIDTHxHEIGHT, each 64 to 8192"},
+        BadScript{"a negative seed", "at 0 seed -3\n", "bad.txt:1: seed takes a whole number"}),
     testing_support::ByName{});
+
+TEST(InputScriptTest, ARecordedSessionBringsItsSeedSizeAndFrameLengths) {
+  auto script = app::InputScript::Parse("at 0 seed 42\nat 0 size 800x600\nat 0 frames 0.016 0.25\nat 0 frames 0.03\n"
+                                        "at 0.016 keydown E\nat 0.266 keyup E\nat 0.266 touch 3 moved -4.5 7\n", "rec.txt");
+  ASSERT_TRUE(script.ok()) << script.error();
+  EXPECT_EQ(script->seed(), std::optional<std::uint64_t>(42));
+  EXPECT_EQ(script->size(), std::optional<glm::ivec2>(glm::ivec2(800, 600)));
+  EXPECT_EQ(script->frameTimes(), (std::vector<double>{0.016, 0.25, 0.03}));
+  ASSERT_EQ(script->commands().size(), 3u) << "seed, size and frames are not commands";
+  EXPECT_EQ(script->commands()[2].position.x, -4.5f) << "a recorded drag may leave the window";
+}
 
 TEST(InputScriptRunnerTest, AdsFailAndOkReachTheHookInTheirFrames) {
   auto s = app::InputScript::Parse("at 0.5 ads fail\nat 1 ads ok\n", "ads.txt");

@@ -56,19 +56,19 @@ float Input::GetAxis(std::string_view name) const {
 }
 
 void Input::QueuePointerMove(glm::vec2 position) {
-  _queue.push_back({.kind = EventKind::Move, .position = position});
+  Queue({.kind = EventKind::Move, .position = position});
 }
 void Input::QueueMouseButton(int button, bool down, glm::vec2 position) {
   if (!ValidButton(button)) return;
-  _queue.push_back({.kind = EventKind::Button, .code = button, .down = down, .position = position});
+  Queue({.kind = EventKind::Button, .code = button, .down = down, .position = position});
 }
-void Input::QueueScroll(float notches) { _queue.push_back({.kind = EventKind::Scroll, .amount = notches}); }
+void Input::QueueScroll(float notches) { Queue({.kind = EventKind::Scroll, .amount = notches}); }
 void Input::QueueKey(Key key, bool down) {
   if (key == Key::Unknown || key == Key::Count) return;
-  _queue.push_back({.kind = EventKind::Key, .code = static_cast<int>(key), .down = down});
+  Queue({.kind = EventKind::Key, .code = static_cast<int>(key), .down = down});
 }
 void Input::QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
-  _queue.push_back({.kind = EventKind::Touch, .code = fingerId, .phase = phase, .position = position});
+  Queue({.kind = EventKind::Touch, .code = fingerId, .phase = phase, .position = position});
 }
 
 void Input::ApplyTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
@@ -164,6 +164,7 @@ void Input::BeginFrame() {
           }
         }
         break;
+      case EventKind::Reset: break;  // recorded only, never queued
     }
   }
 
@@ -174,6 +175,7 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
+  if (_recording) _recorded.push_back({.kind = EventKind::Reset});
   _queue.clear();
   _held.fill(false);
   _down.fill(false);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -71,13 +72,8 @@ class Input {
   /// A real touch screen finger. Began/Moved/Ended; Stationary is derived.
   void QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position);
 
-  /// Applies everything queued since the last call. Called by the main loop once per frame.
-  void BeginFrame();
-  /// Forgets every held button, key and touch (focus lost, scene tests).
-  void Reset();
-
- private:
-  enum class EventKind : std::uint8_t { Move, Button, Scroll, Key, Touch };
+  /// One raw event as it was queued; Reset only appears among the recorded ones (a Reset call).
+  enum class EventKind : std::uint8_t { Move, Button, Scroll, Key, Touch, Reset };
   struct Event {
     EventKind kind;
     int code = 0;  // button, key or finger id
@@ -86,6 +82,21 @@ class Input {
     glm::vec2 position{0.0f};
     float amount = 0.0f;
   };
+  /// While on, every event queued from outside (the window, a script) is also kept, in order, until
+  /// TakeRecorded: a recorded session writes them down to play the session again.
+  void SetRecording(bool on) { _recording = on; }
+  std::vector<Event> TakeRecorded() { return std::exchange(_recorded, {}); }
+
+  /// Applies everything queued since the last call. Called by the main loop once per frame.
+  void BeginFrame();
+  /// Forgets every held button, key and touch (focus lost, scene tests).
+  void Reset();
+
+ private:
+  void Queue(const Event& event) {
+    _queue.push_back(event);
+    if (_recording) _recorded.push_back(event);
+  }
   struct Finger {
     int id = 0;
     glm::vec2 position{0.0f};
@@ -96,6 +107,8 @@ class Input {
   void ApplyTouch(int fingerId, TouchPhase phase, glm::vec2 position);
 
   std::vector<Event> _queue;
+  bool _recording = false;
+  std::vector<Event> _recorded;
   std::array<bool, kMouseButtons> _held{};
   std::array<bool, kMouseButtons> _down{};
   std::array<bool, kMouseButtons> _up{};

@@ -1,0 +1,45 @@
+// Game-level runs: a session played in a real window and written down with --record-script plays
+// again headless to the very same state, and its replays sound the same every time.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ProgramRun.h"
+
+namespace {
+
+class RecordedSessionTest : public testing_support::ProgramRunTest {
+ protected:
+  std::string Bytes(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+TEST_F(RecordedSessionTest, AWindowedSessionPlaysAgainHeadlessToTheSameState) {
+  // The window's frames last as long as this machine takes: the recording keeps each length.
+  std::ofstream(Path("play.txt")) << "at 0.5 tap 50% 55%\nat 1.0 move 600 300\nat 1.1 down 600 300\n"
+                                     "at 1.3 move 700 320\nat 1.4 up 700 320\nat 1.6 tap 52% 50%\nat 1.7 key E\n"
+                                     "at 3 quit\n";
+  const std::string windowed = "SDL_VIDEODRIVER=offscreen " + std::string(TUMBLE_EXE) + " --scene GameScene --script " +
+                               Path("play.txt") + " --record-script " + Path("session.txt") + " --state " +
+                               Path("live.json") + " --data-dir " + Path("live-data") + " --config-dir " +
+                               Path("live-config") + " > " + Path("log.txt") + " 2>&1";
+  const int raw = std::system(windowed.c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Log();
+  const nlohmann::json live = Json("live.json");
+  ASSERT_GT(live["levelScore"].get<int>(), 0) << "the session hit the figure";
+
+  const std::string session = Bytes("session.txt");
+  const nlohmann::json again = Play(session, "--record-audio " + Path("1.wav"));
+  EXPECT_EQ(again, live) << again.dump(1) << "\n---\n" << live.dump(1);
+  FreshFolders();
+  Play(session, "--record-audio " + Path("2.wav"));
+  EXPECT_EQ(Bytes("1.wav"), Bytes("2.wav")) << "every replay sounds the same";
+}
+
+}  // namespace
