@@ -78,12 +78,16 @@ int RunApp(const Options& options) {
     run.width = script->size()->x;
     run.height = script->size()->y;
   }
+  if (script && script->mouseInput() && !options.inputGiven) {
+    run.mouseInput = *script->mouseInput();
+    run.inputGiven = true;
+  }
   auto engine = std::make_unique<engine::Engine>();
   const std::uint64_t seed = options.seed.value_or(
       script && script->seed() ? *script->seed()
       : options.headless ? 1u : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine->random().Seed(seed);
-  engine->input().SetMouseActsAsTouch(!options.mouseInput);
+  engine->input().SetMouseActsAsTouch(!run.mouseInput);
 
   auto layers = SetUpLayers(*engine, run);
   if (!layers) {
@@ -110,7 +114,7 @@ int RunApp(const Options& options) {
   engine->scenes().SetFrameLockedLoads(options.headless || !options.recordScript.empty());
   std::optional<SessionRecorder> recorder;
   if (!options.recordScript.empty()) {
-    recorder.emplace(options.recordScript, seed, glm::ivec2(run.width, run.height));
+    recorder.emplace(options.recordScript, seed, glm::ivec2(run.width, run.height), run.mouseInput);
     engine->input().SetRecording(true);
   }
   double frameEnd = 0.0;  // the time the frame being prepared will reach

@@ -26,7 +26,7 @@ Plays Tumble in a window. For automation, tests and replays it also runs headles
   --log FILE               write the log to FILE too (it always goes to standard error)
   --record-audio FILE      headless: write the mixed sound to a WAV file
   --record-script FILE     write the session down as a script: --headless --script FILE plays it again
-                           exactly (the same --input and --scene)
+                           exactly (with the same --scene)
   --data-dir DIR           where the save file lives (default $XDG_DATA_HOME/tumble)
   --config-dir DIR         where preferences live (default $XDG_CONFIG_HOME/tumble)
   --seed N                 the random seed (a headless run with the same script and seed repeats exactly)

@@ -154,6 +154,10 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text, const st
       }
       script._size = glm::ivec2(static_cast<int>(width), static_cast<int>(height));
       continue;
+    } else if (cmd == "input") {
+      if (!needArgs(1, 1) || (w[3] != "mouse" && w[3] != "touch")) return fail("input takes mouse or touch");
+      script._mouseInput = w[3] == "mouse";
+      continue;
     } else if (cmd == "frames") {
       if (argc == 0) return fail("frames takes the length of each frame in seconds");
       for (std::size_t i = 3; i < w.size(); ++i) {

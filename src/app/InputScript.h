@@ -57,6 +57,8 @@ class InputScript {
   // the run then repeats it exactly, frame by frame.
   const std::optional<std::uint64_t>& seed() const { return _seed; }
   const std::optional<glm::ivec2>& size() const { return _size; }
+  /// "input mouse" or "input touch": the controls the session was played with.
+  const std::optional<bool>& mouseInput() const { return _mouseInput; }
   /// The length of each frame in order; frames beyond the list take the run's frame time.
   const std::vector<double>& frameTimes() const { return _frameTimes; }
 
@@ -64,6 +66,7 @@ class InputScript {
   std::vector<ScriptCommand> _commands;
   std::optional<std::uint64_t> _seed;
   std::optional<glm::ivec2> _size;
+  std::optional<bool> _mouseInput;
   std::vector<double> _frameTimes;
 };
 

@@ -50,8 +50,8 @@ std::string Line(const engine::Input::Event& e) {
 
 }  // namespace
 
-SessionRecorder::SessionRecorder(std::string path, std::uint64_t seed, glm::ivec2 size)
-    : _path(std::move(path)), _seed(seed), _size(size) {}
+SessionRecorder::SessionRecorder(std::string path, std::uint64_t seed, glm::ivec2 size, bool mouseInput)
+    : _path(std::move(path)), _seed(seed), _size(size), _mouseInput(mouseInput) {}
 
 void SessionRecorder::Frame(double dt, double frameEnd, const std::vector<engine::Input::Event>& events) {
   _frameTimes.push_back(dt);
@@ -67,6 +67,7 @@ bool SessionRecorder::Write(double lastFrameEnd) const {
   out << "# A recorded session: tumble --headless --script THIS-FILE plays it again exactly.\n";
   out << "at 0 seed " << _seed << "\n";
   out << "at 0 size " << _size.x << "x" << _size.y << "\n";
+  out << "at 0 input " << (_mouseInput ? "mouse" : "touch") << "\n";
   constexpr std::size_t kPerLine = 32;
   for (std::size_t i = 0; i < _frameTimes.size(); i += kPerLine) {
     out << "at 0 frames";

@@ -16,7 +16,7 @@ namespace app {
 /// frames with the same input, so the same state and the same sound.
 class SessionRecorder {
  public:
-  SessionRecorder(std::string path, std::uint64_t seed, glm::ivec2 size);
+  SessionRecorder(std::string path, std::uint64_t seed, glm::ivec2 size, bool mouseInput);
 
   /// After each frame: its length, the time it reached, and the events it took.
   void Frame(double dt, double frameEnd, const std::vector<engine::Input::Event>& events);
@@ -31,6 +31,7 @@ class SessionRecorder {
   std::string _path;
   std::uint64_t _seed;
   glm::ivec2 _size;
+  bool _mouseInput;
   std::vector<double> _frameTimes;
   std::vector<std::string> _lines;
 };

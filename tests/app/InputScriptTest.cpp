@@ -94,12 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::ByName{});
 
 TEST(InputScriptTest, ARecordedSessionBringsItsSeedSizeAndFrameLengths) {
-  auto script = app::InputScript::Parse("at 0 seed 42\nat 0 size 800x600\nat 0 frames 0.016 0.25\nat 0 frames 0.03\n"
+  auto script = app::InputScript::Parse("at 0 seed 42\nat 0 size 800x600\nat 0 input mouse\nat 0 frames 0.016 0.25\nat 0 frames 0.03\n"
                                         "at 0.016 keydown E\nat 0.266 keyup E\nat 0.266 touch 3 moved -4.5 7\n", "rec.txt");
   ASSERT_TRUE(script.ok()) << script.error();
   EXPECT_EQ(script->seed(), std::optional<std::uint64_t>(42));
   EXPECT_EQ(script->size(), std::optional<glm::ivec2>(glm::ivec2(800, 600)));
   EXPECT_EQ(script->frameTimes(), (std::vector<double>{0.016, 0.25, 0.03}));
+  EXPECT_EQ(script->mouseInput(), std::optional<bool>(true));
   ASSERT_EQ(script->commands().size(), 3u) << "seed, size and frames are not commands";
   EXPECT_EQ(script->commands()[2].position.x, -4.5f) << "a recorded drag may leave the window";
 }

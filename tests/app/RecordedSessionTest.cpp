@@ -25,7 +25,7 @@ TEST_F(RecordedSessionTest, AWindowedSessionPlaysAgainHeadlessToTheSameState) {
   std::ofstream(Path("play.txt")) << "at 0.5 tap 50% 55%\nat 1.0 move 600 300\nat 1.1 down 600 300\n"
                                      "at 1.3 move 700 320\nat 1.4 up 700 320\nat 1.6 tap 52% 50%\nat 1.7 key E\n"
                                      "at 3 quit\n";
-  const std::string windowed = "SDL_VIDEODRIVER=offscreen " + std::string(TUMBLE_EXE) + " --scene GameScene --script " +
+  const std::string windowed = "SDL_VIDEODRIVER=offscreen " + std::string(TUMBLE_EXE) + " --scene GameScene --input mouse --script " +
                                Path("play.txt") + " --record-script " + Path("session.txt") + " --state " +
                                Path("live.json") + " --data-dir " + Path("live-data") + " --config-dir " +
                                Path("live-config") + " > " + Path("log.txt") + " 2>&1";
@@ -33,6 +33,7 @@ TEST_F(RecordedSessionTest, AWindowedSessionPlaysAgainHeadlessToTheSameState) {
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Log();
   const nlohmann::json live = Json("live.json");
   ASSERT_GT(live["levelScore"].get<int>(), 0) << "the session hit the figure";
+  // The replay is given no --input: the recording says the session was played with a mouse.
 
   const std::string session = Bytes("session.txt");
   const nlohmann::json again = Play(session, "--record-audio " + Path("1.wav"));
