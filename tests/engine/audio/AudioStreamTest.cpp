@@ -122,7 +122,9 @@ TEST_P(StreamedMix, SoundsExactlyLikeTheWholeDecodedTrack) {
   // The loop's second time round must sound too, or two silent mixes would pass as equal.
   const std::size_t trackSamples = static_cast<std::size_t>((*whole)->length() / c.pitch * 44100.0) * 2;
   EXPECT_GT(testing::Sounding(fromStream, 0, trackSamples), trackSamples / 2);
-  if (c.loop) EXPECT_GT(testing::Sounding(fromStream, trackSamples, fromStream.size()), (fromStream.size() - trackSamples) / 2);
+  if (c.loop) {
+    EXPECT_GT(testing::Sounding(fromStream, trackSamples, fromStream.size()), (fromStream.size() - trackSamples) / 2);
+  }
   const std::size_t at = FirstDifference(fromStream, fromWhole);
   EXPECT_EQ(at, fromStream.size()) << "the mixes part at " << static_cast<double>(at / 2) / 44100.0 << " s";
   EXPECT_EQ(static_cast<bool>(streamedVoice), c.loop) << "a loop plays on; a single play ends and frees its voice";
