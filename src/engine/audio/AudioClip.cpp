@@ -174,6 +174,60 @@ Result<std::shared_ptr<const AudioClip>> DecodeOgg(std::span<const std::uint8_t>
                                 info.channels, std::move(samples));
 }
 
+constexpr std::size_t kOggPageHeader = 27;
+
+/// What the first and last pages of an OGG Vorbis file say: enough to stream it without opening
+/// the decoder.
+struct OggProbe {
+  int channels = 0;
+  int sampleRate = 0;
+  std::size_t frames = 0;
+};
+
+/// The identification header sits alone in the first page; the granule position of the last
+/// page is the stream's length in sample frames. nullopt when either is not where it belongs:
+/// the caller then decodes the file whole, which names what is wrong.
+std::optional<OggProbe> ProbeOgg(std::span<const std::uint8_t> head,
+                                 std::span<const std::uint8_t> tail) {
+  if (head.size() < kOggPageHeader || std::memcmp(head.data(), "OggS", 4) != 0) return std::nullopt;
+  const std::size_t segments = head[26];
+  const std::size_t packet = kOggPageHeader + segments;
+  if (head.size() < packet + 16 || head[packet] != 1 ||
+      std::memcmp(head.data() + packet + 1, "vorbis", 6) != 0) {
+    return std::nullopt;
+  }
+  OggProbe probe;
+  probe.channels = head[packet + 11];
+  probe.sampleRate = static_cast<int>(ReadU32(head.data() + packet + 12));
+  const std::uint32_t serial = ReadU32(head.data() + 14);
+  if (probe.channels < 1 || probe.channels > 2 || probe.sampleRate < 1000 ||
+      probe.sampleRate > 192000) {
+    return std::nullopt;
+  }
+  // The last page that carries a granule position; pages that finish no packet carry -1.
+  for (std::size_t at = tail.size() >= kOggPageHeader ? tail.size() - kOggPageHeader + 1 : 0; at-- > 0;) {
+    const std::uint8_t* page = tail.data() + at;
+    if (std::memcmp(page, "OggS", 4) != 0 || ReadU32(page + 14) != serial) continue;
+    const std::uint64_t granule =
+        static_cast<std::uint64_t>(ReadU32(page + 6)) | static_cast<std::uint64_t>(ReadU32(page + 10)) << 32;
+    if (granule == ~std::uint64_t{0}) continue;
+    if (granule == 0 || granule > kMaxFrames) return std::nullopt;
+    probe.frames = static_cast<std::size_t>(granule);
+    return probe;
+  }
+  return std::nullopt;
+}
+
+Result<std::vector<std::uint8_t>> ReadRange(std::ifstream& in, std::streamoff from, std::size_t size,
+                                            const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes(size);
+  in.seekg(from);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    return Error{path.string() + ": read failed"};
+  }
+  return bytes;
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels,
@@ -211,12 +265,29 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::Load(const std::filesystem::
   if (!in) return Error{path.string() + ": cannot open"};
   const std::streamoff size = in.tellg();
   if (size < 0) return Error{path.string() + ": cannot tell its size"};
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    return Error{path.string() + ": read failed"};
+  // Room for the first page's identification header, and for the last page whole (at most
+  // 255 segments of 255 bytes behind its header).
+  constexpr std::size_t kHeadBytes = 4096;
+  constexpr std::size_t kTailBytes = 65536 + 512;
+  const auto fileSize = static_cast<std::size_t>(size);
+  if (fileSize > kHeadBytes + kTailBytes) {
+    auto head = ReadRange(in, 0, kHeadBytes, path);
+    if (!head) return Error{head.error()};
+    if (std::memcmp(head->data(), "OggS", 4) == 0) {
+      auto tail = ReadRange(in, size - static_cast<std::streamoff>(kTailBytes), kTailBytes, path);
+      if (!tail) return Error{tail.error()};
+      const std::optional<OggProbe> probe = ProbeOgg(*head, *tail);
+      if (probe && static_cast<double>(probe->frames) / probe->sampleRate > kStreamAboveSeconds) {
+        std::shared_ptr<AudioClip> clip(new AudioClip(path.string(), probe->sampleRate, probe->channels, {}));
+        clip->_streamPath = path;
+        clip->_streamFrames = probe->frames;
+        return std::shared_ptr<const AudioClip>(std::move(clip));
+      }
+    }
   }
-  return Decode(bytes, path.string());
+  auto bytes = ReadRange(in, 0, fileSize, path);
+  if (!bytes) return Error{bytes.error()};
+  return Decode(*bytes, path.string());
 }
 
 }  // namespace engine

@@ -21,6 +21,11 @@ constexpr float kMinPitch = 0.01f;
 constexpr float kMaxPitch = 8.0f;
 // A stall (a breakpoint, a slow load) must not turn into minutes of mixing at once.
 constexpr double kMaxBlockSeconds = 1.0;
+// A streamed voice decodes this many frames a buffer, and keeps this much sound queued ahead of
+// the mix: enough that a real device playing on its own thread never runs dry between two frames
+// of a slow machine. A loopback mix asks for more when one block is longer (a stall).
+constexpr std::size_t kStreamBufferFrames = 4096;
+constexpr double kStreamAheadSeconds = 0.25;
 
 float SanePitch(float pitch) {
   return std::isnan(pitch) ? 1.0f : std::clamp(pitch, kMinPitch, kMaxPitch);
@@ -67,9 +72,11 @@ AudioEngine::~AudioEngine() {
   _device->MakeCurrent();
   for (Voice& v : _voices) {
     if (v.source == 0) continue;
-    alSourceStop(v.source);
-    alSourcei(v.source, AL_BUFFER, 0);
+    Release(v);
     alDeleteSources(1, &v.source);
+    if (!v.spareBuffers.empty()) {
+      alDeleteBuffers(static_cast<ALsizei>(v.spareBuffers.size()), v.spareBuffers.data());
+    }
   }
   _recorder.Close();
 }
@@ -90,7 +97,13 @@ void AudioEngine::ApplyGain(const Voice& v) const {
 
 void AudioEngine::Release(Voice& v) {
   alSourceStop(v.source);
+  // Detaches every queued buffer too, so a streamed voice's buffers are all spare again.
   alSourcei(v.source, AL_BUFFER, 0);
+  for (const QueuedBuffer& q : v.queued) v.spareBuffers.push_back(q.buffer);
+  v.queued.clear();
+  v.stream.reset();
+  v.framesPlayed = 0;
+  v.streamEnded = false;
   v.active = false;
   v.heldByPause = false;
   v.clip.reset();
@@ -118,8 +131,22 @@ AudioEngine::Voice* AudioEngine::FreeVoice() {
 VoiceId AudioEngine::Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) {
   if (!clip || clip->frames() == 0) return {};
   _device->MakeCurrent();
-  const unsigned buffer = _device->BufferFor(clip);
-  if (buffer == 0) return {};
+  std::unique_ptr<AudioStream> stream;
+  unsigned buffer = 0;
+  if (clip->streamed()) {
+    auto opened = AudioStream::Open(*clip);
+    if (!opened) {
+      if (std::find(_brokenStreams.begin(), _brokenStreams.end(), clip->id()) == _brokenStreams.end()) {
+        _brokenStreams.push_back(clip->id());
+        Log::Error("Cannot play " + opened.error());
+      }
+      return {};
+    }
+    stream = std::move(*opened);
+  } else {
+    buffer = _device->BufferFor(clip);
+    if (buffer == 0) return {};
+  }
   Voice* v = FreeVoice();
   if (!v) return {};
   v->active = true;
@@ -130,7 +157,13 @@ VoiceId AudioEngine::Play(std::shared_ptr<const AudioClip> clip, const VoiceSett
   v->startOrder = _nextStartOrder++;
   alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcef(v->source, AL_PITCH, v->settings.pitch);
-  alSourcei(v->source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
+  // A looping stream loops in its decoder: OpenAL looping a queue would replay the few buffers
+  // queued, not the track.
+  alSourcei(v->source, AL_LOOPING, settings.loop && !stream ? AL_TRUE : AL_FALSE);
+  if (stream) {
+    v->stream = std::move(stream);
+    FeedStream(*v, 0);
+  }
   if (_device->directChannels()) {
     // A stereo clip (music) keeps its left and right as they are instead of being panned as two
     // virtual speakers.
@@ -164,9 +197,11 @@ bool AudioEngine::IsPlaying(VoiceId id) const {
   return state == AL_PLAYING || state == AL_PAUSED;
 }
 
+// The setters below are called for every source every frame with what is mostly the value already
+// set: they only reach OpenAL for a change.
 void AudioEngine::SetVolume(VoiceId id, float volume) {
   Voice* v = Find(id);
-  if (!v) return;
+  if (!v || v->settings.volume == SaneVolume(volume)) return;
   v->settings.volume = SaneVolume(volume);
   _device->MakeCurrent();
   ApplyGain(*v);
@@ -174,7 +209,7 @@ void AudioEngine::SetVolume(VoiceId id, float volume) {
 
 void AudioEngine::SetPitch(VoiceId id, float pitch) {
   Voice* v = Find(id);
-  if (!v) return;
+  if (!v || v->settings.pitch == SanePitch(pitch)) return;
   v->settings.pitch = SanePitch(pitch);
   _device->MakeCurrent();
   alSourcef(v->source, AL_PITCH, v->settings.pitch);
@@ -182,15 +217,20 @@ void AudioEngine::SetPitch(VoiceId id, float pitch) {
 
 void AudioEngine::SetLoop(VoiceId id, bool loop) {
   Voice* v = Find(id);
-  if (!v) return;
+  if (!v || v->settings.loop == loop) return;
   v->settings.loop = loop;
+  if (v->stream) {
+    // The decoder reads on from the end it reached, if it did.
+    v->streamEnded = false;
+    return;
+  }
   _device->MakeCurrent();
   alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 void AudioEngine::SetGroup(VoiceId id, AudioMixer::GroupId group) {
   Voice* v = Find(id);
-  if (!v) return;
+  if (!v || v->settings.group == group) return;
   v->settings.group = group;
   _device->MakeCurrent();
   ApplyGain(*v);
@@ -200,9 +240,61 @@ float AudioEngine::PlaybackPosition(VoiceId id) const {
   const Voice* v = Find(id);
   if (!v) return 0.0f;
   _device->MakeCurrent();
+  if (v->stream) {
+    // The offset counts from the oldest buffer still queued.
+    ALint offset = 0;
+    alGetSourcei(v->source, AL_SAMPLE_OFFSET, &offset);
+    const std::uint64_t frame = (v->framesPlayed + static_cast<std::uint64_t>(std::max(offset, 0))) % v->clip->frames();
+    return static_cast<float>(static_cast<double>(frame) / v->clip->sampleRate());
+  }
   ALfloat seconds = 0.0f;
   alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
   return seconds;
+}
+
+void AudioEngine::FeedStream(Voice& v, std::size_t deviceFrames) {
+  ALint processed = 0;
+  alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+  if (processed > 0) {
+    std::vector<ALuint> done(static_cast<std::size_t>(processed));
+    alSourceUnqueueBuffers(v.source, processed, done.data());
+    for (std::size_t i = 0; i < done.size() && !v.queued.empty(); ++i) {
+      v.framesPlayed += v.queued.front().frames;
+      v.spareBuffers.push_back(v.queued.front().buffer);
+      v.queued.pop_front();
+    }
+  }
+  const double clipFramesPerDeviceFrame =
+      static_cast<double>(v.clip->sampleRate()) / _device->sampleRate() * v.settings.pitch;
+  const double aheadDeviceFrames =
+      std::max(static_cast<double>(deviceFrames), kStreamAheadSeconds * _device->sampleRate());
+  // One buffer more than the mix will reach, so the resampler never looks past the queue's end.
+  const auto wanted =
+      static_cast<std::size_t>(std::ceil(aheadDeviceFrames * clipFramesPerDeviceFrame)) + kStreamBufferFrames;
+  ALint offset = 0;
+  alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+  std::size_t queuedFrames = 0;
+  for (const QueuedBuffer& q : v.queued) queuedFrames += q.frames;
+  std::size_t ahead = queuedFrames - std::min(queuedFrames, static_cast<std::size_t>(std::max(offset, 0)));
+  const auto channels = static_cast<std::size_t>(v.clip->channels());
+  _streamBlock.resize(kStreamBufferFrames * channels);
+  while (ahead < wanted && !v.streamEnded) {
+    const std::size_t frames = v.stream->Read(_streamBlock, v.settings.loop);
+    if (frames < kStreamBufferFrames) v.streamEnded = !v.settings.loop || frames == 0;
+    if (frames == 0) break;
+    if (v.spareBuffers.empty()) {
+      ALuint fresh = 0;
+      alGenBuffers(1, &fresh);
+      v.spareBuffers.push_back(fresh);
+    }
+    const ALuint buffer = v.spareBuffers.back();
+    v.spareBuffers.pop_back();
+    alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, _streamBlock.data(),
+                 static_cast<ALsizei>(frames * channels * sizeof(std::int16_t)), v.clip->sampleRate());
+    alSourceQueueBuffers(v.source, 1, &buffer);
+    v.queued.push_back({buffer, frames});
+    ahead += frames;
+  }
 }
 
 void AudioEngine::SetPaused(bool paused) {
@@ -242,12 +334,21 @@ void AudioEngine::Update(double frameSeconds) {
     _appliedMixerVersion = _mixer->version();
   }
 
+  std::size_t frames = 0;
   if (_device->loopback()) {
     const double seconds = std::clamp(frameSeconds, 0.0, kMaxBlockSeconds);
     _pendingFrames += seconds * _device->sampleRate();
-    const auto frames = static_cast<std::size_t>(std::floor(_pendingFrames));
+    frames = static_cast<std::size_t>(std::floor(_pendingFrames));
     _pendingFrames -= static_cast<double>(frames);
-    _block.assign(frames * 2, 0.0f);
+  }
+  // Streams are fed before the block is mixed, by the block's length alone: the same frames give
+  // the same queues, so a recording repeats exactly.
+  for (Voice& v : _voices) {
+    if (v.active && v.stream) FeedStream(v, frames);
+  }
+  if (_device->loopback()) {
+    // The mix writes every sample of the block: no clearing first.
+    _block.resize(frames * 2);
     _device->Render(_block);
     _recorder.Write(_block);
   }
@@ -256,7 +357,17 @@ void AudioEngine::Update(double frameSeconds) {
     if (!v.active || v.heldByPause) continue;
     ALint state = AL_STOPPED;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-    if (state == AL_STOPPED) Release(v);
+    if (state != AL_STOPPED) continue;
+    if (v.stream && !v.streamEnded) {
+      // A real device ran the queue dry (the game stalled): carry on rather than end the track.
+      // A stopped source has played all it had, so what is queued now is new.
+      FeedStream(v, 0);
+      if (!v.queued.empty()) {
+        alSourcePlay(v.source);
+        continue;
+      }
+    }
+    Release(v);
   }
   // Freed clips give back their buffers now and then, not every frame.
   if (++_framesSinceCollect >= 120) {

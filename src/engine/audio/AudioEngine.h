@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -10,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Result.h"
 
@@ -67,7 +69,9 @@ class AudioEngine {
 
   /// Starts `clip` from its beginning on a free voice. While the global pause is on the voice waits
   /// and starts when the pause ends. Returns an empty id for a null or empty clip, or when every
-  /// voice is held by a looping sound.
+  /// voice is held by a looping sound. A streamed clip gets its own decoder on the voice, fed to
+  /// OpenAL as a queue of short buffers that Update keeps ahead of the mix; one that cannot be
+  /// opened does not play (one error per clip).
   VoiceId Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings);
   void Stop(VoiceId voice);
   /// Sounding, or held by the global pause. False once a one-shot has played to its end.
@@ -101,6 +105,10 @@ class AudioEngine {
   const AudioDevice& device() const { return *_device; }
 
  private:
+  struct QueuedBuffer {
+    unsigned buffer = 0;
+    std::size_t frames = 0;
+  };
   struct Voice {
     unsigned source = 0;
     std::uint32_t generation = 1;
@@ -109,6 +117,12 @@ class AudioEngine {
     std::shared_ptr<const AudioClip> clip;
     VoiceSettings settings;
     std::uint64_t startOrder = 0;
+    // --- a streamed clip only
+    std::unique_ptr<AudioStream> stream;
+    std::deque<QueuedBuffer> queued;  ///< oldest first, as OpenAL plays them
+    std::vector<unsigned> spareBuffers;  ///< this voice's stream buffers not queued; kept for reuse
+    std::uint64_t framesPlayed = 0;  ///< frames of the buffers already played and taken back
+    bool streamEnded = false;  ///< the decoder gave its last frame; the queue plays out
   };
 
   AudioEngine() = default;
@@ -117,6 +131,9 @@ class AudioEngine {
   void ApplyGain(const Voice& v) const;
   void Release(Voice& v);
   Voice* FreeVoice();
+  /// Takes back the buffers the source has played and queues decoded ones until at least
+  /// `deviceFrames` of the device's frames (at the voice's pitch) are queued ahead of the mix.
+  void FeedStream(Voice& v, std::size_t deviceFrames);
 
   std::unique_ptr<AudioDevice> _device;
   std::shared_ptr<AudioMixer> _mixer = std::make_shared<AudioMixer>();
@@ -130,6 +147,8 @@ class AudioEngine {
   bool _paused = false;
   bool _warnedPoolFull = false;
   int _framesSinceCollect = 0;
+  std::vector<std::int16_t> _streamBlock;
+  std::vector<std::uint64_t> _brokenStreams;  ///< clips whose stream failed to open, told once
 };
 
 }  // namespace engine

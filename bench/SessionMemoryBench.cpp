@@ -1,0 +1,95 @@
+// Peak resident memory of a long headless session: fifteen simulated minutes, each one from the
+// menu into a level (a fresh random track each time), taps at the figure every half second, and
+// back to the menu. Reports the peak of the whole process and the peak within each minute, so a
+// leak (the last minute above the second) shows beside the overall figure.
+//
+// The per-minute peaks come from the kernel's high-water mark, read and reset (clear_refs 5) when
+// the run writes its end-of-minute state file; a watcher thread notices the file within a
+// millisecond, a fraction of a simulated second at the speed headless runs go.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+constexpr int kMinutes = 15;
+
+double HighWaterMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0.0;
+}
+
+void ResetHighWater() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BM_FifteenMinuteSession(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / "tumble_bench_session";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto minuteFile = [&dir](int m) { return dir / ("minute_" + std::to_string(m) + ".json"); };
+  {
+    std::ofstream script(dir / "session.txt");
+    for (int m = 0; m < kMinutes; ++m) {
+      const double t = 60.0 * m;
+      script << "at " << t + 0.5 << " press Menu/Play\n";
+      for (double tap = t + 2.0; tap < t + 54.0; tap += 0.5) script << "at " << tap << " tap 50% 55%\n";
+      script << "at " << t + 56.0 << " press HUD/TopBar/Menu\n";
+      script << "at " << t + 59.9 << " state " << minuteFile(m).string() << "\n";
+    }
+    script << "at " << 60.0 * kMinutes << " quit\n";
+  }
+  engine::Log::SetEchoToStderr(false);
+  app::Options options;
+  options.headless = true;
+  options.scene = "MainMenu";
+  options.script = (dir / "session.txt").string();
+  options.dataDir = (dir / "data").string();
+  options.configDir = (dir / "config").string();
+  for (auto _ : state) {
+    std::vector<double> minutePeak(kMinutes, 0.0);
+    std::atomic<bool> done{false};
+    ResetHighWater();
+    std::thread watcher([&] {
+      int minute = 0;
+      while (minute < kMinutes && !done) {
+        if (std::filesystem::exists(minuteFile(minute))) {
+          minutePeak[static_cast<std::size_t>(minute++)] = HighWaterMiB();
+          ResetHighWater();
+        } else {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }
+    });
+    const int status = app::RunApp(options);
+    done = true;
+    watcher.join();
+    if (status != 0) state.SkipWithError("the run failed");
+    state.counters["minute2_MiB"] = minutePeak[1];
+    state.counters["last_minute_MiB"] = minutePeak[kMinutes - 1];
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["goal_MiB"] = 100.0;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FifteenMinuteSession)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
