@@ -25,12 +25,9 @@ class ContactTracker {
 
   /// Takes every observation of this step. Appends to `began` the index into `seen` of the first
   /// observation of each pair that was not touching in the previous update, and to `ended` the
-  /// keys of pairs touching then and not now. Returns whether it sorted `seen` by key, then payload
-  /// (observations of one pair then sit next to each other): when the keys come in the same order
-  /// as last time, nothing began or ended and the sort is skipped (the common case: piles at rest).
-  /// Otherwise only the observations that differ from the previous update's at their place are
-  /// sorted, and merged into the others, which keep the previous update's sorted order (Bullet
-  /// changes its list of manifolds a few at a time).
+  /// keys of pairs touching then and not now. Returns whether it sorted `seen` by key (observations
+  /// of one pair then sit next to each other): when the keys come in the same order as last time,
+  /// nothing began or ended and the sort is skipped (the common case: piles at rest).
   bool Update(std::vector<Observation>& seen, std::vector<std::size_t>& began, std::vector<std::uint64_t>& ended);
   /// Ends every pair of the body silently: a removed body has no contacts, and one made later has
   /// a new id.
@@ -39,16 +36,9 @@ class ContactTracker {
   std::size_t touchingCount() const { return _touching.size(); }
 
  private:
-  /// Puts `seen` in sorted order, sorting only what differs from `_last`; fills `_lastSorted`.
-  void Sort(std::vector<Observation>& seen);
-
   std::vector<std::uint64_t> _touching;  // sorted
   std::vector<std::uint64_t> _next;
-  std::vector<Observation> _last;         // the previous update's observations as they came
-  std::vector<std::uint32_t> _lastSorted;  // indices into `_last` in sorted order
-  // Scratch of Sort, kept so that a step allocates nothing.
-  std::vector<std::uint32_t> _kept, _changed, _order;
-  std::vector<Observation> _sorted;
+  std::vector<std::uint64_t> _lastOrder;  // keys of the previous update as they came
 };
 
 }  // namespace engine
