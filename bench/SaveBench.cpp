@@ -2,13 +2,17 @@
 // achievement records and 100 opened objects (JSON, cipher, Base64, temporary file, flush to disk,
 // rename, DataLoaded), beside the bare encrypt-and-write of the same bytes (cipher, Base64, one
 // plain write without a flush), and the same with the crash-safe write, to show where the time
-// goes.
+// goes. The disk's flush makes single runs noisy: run with --benchmark_repetitions=9
+// --benchmark_enable_random_interleaving=true and compare the fastest, or count instructions under
+// callgrind (SaveProgress beside the cipher, Base64 and WriteAtomic it calls).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -72,7 +76,12 @@ void BM_SaveProgress(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(
       std::filesystem::file_size(game::DataSaver::FileFor(game::DataManager::kSaveName)));
 }
-BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond);
+void Configure(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_SaveProgress)->Apply(Configure);
 
 std::string JsonText() {
   return nlohmann::ordered_json(Progress()).dump(2);
@@ -89,7 +98,7 @@ void BM_BareEncryptAndWrite(benchmark::State& state) {
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
   }
 }
-BENCHMARK(BM_BareEncryptAndWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareEncryptAndWrite)->Apply(Configure);
 
 void BM_EncryptAndAtomicWrite(benchmark::State& state) {
   BenchFolder folder;
@@ -101,7 +110,7 @@ void BM_EncryptAndAtomicWrite(benchmark::State& state) {
     benchmark::DoNotOptimize(engine::FileIo::WriteAtomic(file, content).ok());
   }
 }
-BENCHMARK(BM_EncryptAndAtomicWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncryptAndAtomicWrite)->Apply(Configure);
 
 }  // namespace
 

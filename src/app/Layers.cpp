@@ -57,6 +57,13 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
                           {"antiAliasing", level.antiAliasing}};
   });
   engine::UiSystem& ui = engine::AddUiSubsystems(engine);
+  // What the last drawn frame asked of the driver: the cameras' calls and the interface's (a
+  // headless run draws only the frames it takes a picture of).
+  engine.AddStateKey("drawCalls", [&renderSystem, &ui] {
+    const int scene = renderSystem.renderer().stats().drawCalls;
+    const int overlay = ui.lastDrawCalls();
+    return nlohmann::json{{"scene", scene}, {"interface", overlay}, {"total", scene + overlay}};
+  });
 
   LayerServices services;
   services.window = &renderSystem.window();

@@ -1,5 +1,6 @@
 #include "game/data/AchievementSave.h"
 
+#include "game/data/DataSaverJsonWriter.h"
 #include "game/data/RecordJson.h"
 
 namespace game {
@@ -9,6 +10,14 @@ void to_json(nlohmann::ordered_json& json, const AchievementSave& save) {
   json["achievementID"] = save.achievementID;
   json["currentPointProgress"] = save.currentPointProgress;
   json["opened"] = save.opened;
+}
+
+void WriteRecord(SaveJsonWriter& out, const AchievementSave& save) {
+  out.BeginObject();
+  out.Field("achievementID", save.achievementID);
+  out.Field("currentPointProgress", save.currentPointProgress);
+  out.Field("opened", save.opened);
+  out.EndObject();
 }
 
 void from_json(const nlohmann::ordered_json& json, AchievementSave& save) {

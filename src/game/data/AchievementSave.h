@@ -7,6 +7,8 @@
 
 namespace game {
 
+class SaveJsonWriter;
+
 /// The progress of one achievement, kept in the save file inside JsonSaves. The achievements
 /// controller reads and replaces the list through DataManager::AchievementsSaves and keeps no copy.
 struct AchievementSave {
@@ -22,5 +24,7 @@ struct AchievementSave {
 void to_json(nlohmann::ordered_json& json, const AchievementSave& save);
 /// Throws RecordError for a value of the wrong type; absent keys keep their defaults.
 void from_json(const nlohmann::ordered_json& json, AchievementSave& save);
+/// The same JSON as to_json, written in one pass (a save writes 200 of these).
+void WriteRecord(SaveJsonWriter& out, const AchievementSave& save);
 
 }  // namespace game

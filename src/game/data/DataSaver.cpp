@@ -1,6 +1,8 @@
 #include "game/data/DataSaver.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <cassert>
 #include <system_error>
@@ -59,6 +61,20 @@ void FailedRead(const std::filesystem::path& file, const std::string& why) {
   Log::Warning("Error: " + why);
 }
 
+// Saves are nearly always ASCII throughout; looking at eight bytes at a time for a high bit lets
+// that case leave the text as it is at a fraction of the byte-by-byte cost.
+std::size_t FirstOutsideAscii(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
 constexpr const char* kShippedCipherAsset = "settings/cipher";
 
 const std::string kNoCipher = "CipherError: no usable cipher settings";
@@ -114,15 +130,22 @@ const CipherSettings* DataSaver::Cipher() {
 }
 
 std::string DataSaver::ToAscii(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
+  std::string out(utf8);
+  ToAsciiInPlace(out);
+  return out;
+}
+
+void DataSaver::ToAsciiInPlace(std::string& utf8) {
+  std::size_t i = FirstOutsideAscii(utf8);
+  // Never more characters out than bytes in, so the text is rewritten over itself.
+  std::size_t out = i;
+  while (i < utf8.size()) {
     const auto byte = static_cast<unsigned char>(utf8[i++]);
     if (byte < 0x80) {
-      out.push_back(static_cast<char>(byte));
+      utf8[out++] = static_cast<char>(byte);
       continue;
     }
-    out.push_back('?');
+    utf8[out++] = '?';
     // One character, one "?": skip the continuation bytes of a lead byte.
     const int continuation = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
     for (int k = 0; k < continuation && i < utf8.size() &&
@@ -131,13 +154,19 @@ std::string DataSaver::ToAscii(std::string_view utf8) {
       ++i;
     }
   }
-  return out;
+  utf8.resize(out);
 }
 
-engine::Result<std::string> DataSaver::AESEncryption(std::string_view inputData) {
+std::string& DataSaver::SaveBuffer() {
+  static std::string buffer;
+  return buffer;
+}
+
+engine::Result<std::string> DataSaver::AESEncryption(std::string& inputData) {
   const CipherSettings* cipher = Cipher();
   if (!cipher) return engine::Error{kNoCipher};
-  auto encrypted = engine::Crypto::EncryptAes256Cbc(ToAscii(inputData), cipher->key, cipher->iv);
+  ToAsciiInPlace(inputData);
+  auto encrypted = engine::Crypto::EncryptAes256Cbc(inputData, cipher->key, cipher->iv);
   if (!encrypted.ok()) return engine::Error{encrypted.error()};
   return engine::Crypto::Base64Encode(encrypted.value());
 }
@@ -152,18 +181,20 @@ engine::Result<std::string> DataSaver::AESDecryption(std::string_view inputData)
   return BytesToAscii(std::move(plain.value()));
 }
 
-void DataSaver::SaveText(const engine::Result<std::string>& json, std::string_view dataFileName) {
+void DataSaver::SaveText(std::string* json, const std::string& error, std::string_view dataFileName) {
   const std::filesystem::path file = FileFor(dataFileName);
   if (SavesHeld(file)) {
     return FailedWrite(file, "HeldError: the file there could not be read or moved aside; it is "
                              "kept as it is and not saved over this run");
   }
-  if (!json.ok()) return FailedWrite(file, json.error());
-  const auto content = AESEncryption(json.value());
+  if (!json) return FailedWrite(file, error);
+  const auto content = AESEncryption(*json);
   if (!content.ok()) return FailedWrite(file, content.error());
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  if (error) return FailedWrite(file, "IoError: Cannot create the folder: " + error.message());
+  std::error_code folderError;
+  std::filesystem::create_directories(file.parent_path(), folderError);
+  if (folderError) {
+    return FailedWrite(file, "IoError: Cannot create the folder: " + folderError.message());
+  }
   const engine::Result<void> written = engine::FileIo::WriteAtomic(file, content.value());
   if (!written.ok()) FailedWrite(file, written.error());
 }

@@ -11,6 +11,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Result.h"
 #include "game/data/CipherSettings.h"
+#include "game/data/DataSaverJsonWriter.h"
 #include "game/data/RecordJson.h"
 
 namespace game {
@@ -21,7 +22,10 @@ namespace game {
 /// no header, checksum or trailing newline. Every call touches the whole file.
 ///
 /// A record type T is anything nlohmann::ordered_json converts both ways with ADL to_json /
-/// from_json (keys in field order); a from_json that throws marks a file of the wrong shape.
+/// from_json (keys in field order); a from_json that throws marks a file of the wrong shape. A type
+/// that also has an ADL `WriteRecord(SaveJsonWriter&, const T&)` writing the same JSON is saved
+/// through that instead, in one pass into a text kept from save to save (the player's progress is
+/// saved at every change of score).
 ///
 /// Failures are logged and answered with "none" (loads) or ignored (saves); nothing is thrown.
 /// A save goes through a temporary file of its own and a rename, so a crash never leaves a torn
@@ -66,10 +70,15 @@ class DataSaver {
 
   /// Layer 2 of the format: every character (UTF-8 sequence) outside ASCII becomes one "?".
   static std::string ToAscii(std::string_view utf8);
+  /// The same, in place.
+  static void ToAsciiInPlace(std::string& utf8);
 
  private:
-  /// Writes the JSON text, or logs a failed write when there is none.
-  static void SaveText(const engine::Result<std::string>& json, std::string_view dataFileName);
+  /// The text a save writes its JSON into; cleared, never shrunk, by every save.
+  static std::string& SaveBuffer();
+  /// Writes the JSON text (changing it on the way), or logs the failed write `error` when there is
+  /// none.
+  static void SaveText(std::string* json, const std::string& error, std::string_view dataFileName);
   /// The decrypted JSON text, or none after logging why.
   static std::optional<std::string> LoadText(std::string_view dataFileName);
   /// Logs why the content cannot be used and takes the file from its place.
@@ -77,22 +86,30 @@ class DataSaver {
   /// No save of this run replaces the file at `file` (until a load finds it readable or gone).
   static void HoldSaves(const std::filesystem::path& file, bool hold);
   static bool SavesHeld(const std::filesystem::path& file);
-  static engine::Result<std::string> AESEncryption(std::string_view inputData);
+  /// Turns `inputData` to ASCII in place and enciphers it.
+  static engine::Result<std::string> AESEncryption(std::string& inputData);
   static engine::Result<std::string> AESDecryption(std::string_view inputData);
   static const CipherSettings* Cipher();
 };
 
 template <class T>
 void DataSaver::SaveData(const T& dataToSave, std::string_view dataFileName) {
-  engine::Result<std::string> text = engine::Error{"JsonError: the record was not written"};
-  try {
-    const nlohmann::ordered_json json = dataToSave;
-    // Invalid UTF-8 in a text becomes U+FFFD and so "?" below, instead of an exception.
-    text = json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  } catch (const std::exception& error) {
-    text = engine::Error{std::string("JsonError: ") + error.what()};
+  std::string& text = SaveBuffer();
+  text.clear();
+  if constexpr (requires(SaveJsonWriter& writer) { WriteRecord(writer, dataToSave); }) {
+    SaveJsonWriter writer(text);
+    WriteRecord(writer, dataToSave);
+    SaveText(&text, {}, dataFileName);
+  } else {
+    try {
+      const nlohmann::ordered_json json = dataToSave;
+      // Invalid UTF-8 in a text becomes U+FFFD and so "?" below, instead of an exception.
+      text = json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    } catch (const std::exception& error) {
+      return SaveText(nullptr, std::string("JsonError: ") + error.what(), dataFileName);
+    }
+    SaveText(&text, {}, dataFileName);
   }
-  SaveText(text, dataFileName);
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "game/data/JsonSaves.h"
 
+#include "game/data/DataSaverJsonWriter.h"
 #include "game/data/RecordJson.h"
 
 namespace game {
@@ -12,6 +13,23 @@ void to_json(nlohmann::ordered_json& json, const JsonSaves& saves) {
   json["score"] = saves.score;
   json["achievementsSaves"] = saves.achievementsSaves;
   json["openedMenuObjects"] = saves.openedMenuObjects;
+}
+
+void WriteRecord(SaveJsonWriter& out, const JsonSaves& saves) {
+  out.BeginObject();
+  out.Field("isFirstSession", saves.isFirstSession);
+  out.Field("language", saves.language);
+  out.Field("hasLoad", saves.hasLoad);
+  out.Field("score", saves.score);
+  out.Key("achievementsSaves");
+  out.BeginArray();
+  for (const AchievementSave& save : saves.achievementsSaves) WriteRecord(out, save);
+  out.EndArray();
+  out.Key("openedMenuObjects");
+  out.BeginArray();
+  for (const std::string& id : saves.openedMenuObjects) out.Value(id);
+  out.EndArray();
+  out.EndObject();
 }
 
 void from_json(const nlohmann::ordered_json& json, JsonSaves& saves) {

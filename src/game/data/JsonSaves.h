@@ -30,5 +30,7 @@ void to_json(nlohmann::ordered_json& json, const JsonSaves& saves);
 /// Throws RecordError for a value of the wrong type. Absent keys keep their defaults, so both
 /// lists exist after reading; unknown keys are ignored.
 void from_json(const nlohmann::ordered_json& json, JsonSaves& saves);
+/// The same JSON as to_json, written in one pass: what a save writes.
+void WriteRecord(SaveJsonWriter& out, const JsonSaves& saves);
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -59,6 +62,68 @@ TEST(ContactTrackerTest, ForgettingABodyEndsItsPairsWithoutEvents) {
   const Result r = Advance(t, {{bc, 0}});
   EXPECT_TRUE(r.began.empty());
   EXPECT_TRUE(r.ended.empty()) << "the forgotten pair does not end a second time";
+}
+
+// Bullet's manifold list changes a few entries at a time: manifolds come at the end, go by the last
+// one taking their place, and their pairs' points come and go. Whatever the tracker keeps of the
+// previous order, the result must be a full sort's.
+TEST(ContactTrackerTest, AfterAnyChangeTheObservationsComeSortedAndThePairsMatchAFullSort) {
+  std::mt19937 random(15);
+  auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  auto anyObservation = [&] {
+    return Obs{ContactTracker::Key(static_cast<std::uint32_t>(pick(40)), static_cast<std::uint32_t>(40 + pick(3))),
+               static_cast<std::uint32_t>(pick(1000))};
+  };
+  ContactTracker t;
+  std::set<std::uint64_t> touching;
+  std::vector<Obs> list;
+  for (int step = 0; step < 400; ++step) {
+    const int changes = pick(4);
+    for (int c = 0; c < changes; ++c) {
+      const int what = pick(4);
+      if (what == 0 || list.empty()) {
+        list.push_back(anyObservation());
+      } else if (what == 1) {
+        const auto i = static_cast<std::size_t>(pick(static_cast<int>(list.size())));
+        list[i] = list.back();
+        list.pop_back();
+      } else if (what == 2) {
+        list[static_cast<std::size_t>(pick(static_cast<int>(list.size())))] = anyObservation();
+      } else {
+        list[static_cast<std::size_t>(pick(static_cast<int>(list.size())))].payload = static_cast<std::uint32_t>(pick(1000));
+      }
+    }
+    if (step % 50 == 49) {
+      const auto body = static_cast<std::uint32_t>(pick(40));
+      t.Forget(body);
+      std::erase_if(touching, [body](std::uint64_t key) { return ContactTracker::First(key) == body; });
+      std::erase_if(list, [body](const Obs& o) { return ContactTracker::First(o.key) == body; });
+    }
+    std::vector<Obs> seen = list;
+    std::vector<std::size_t> began;
+    std::vector<std::uint64_t> ended;
+    const bool sorted = t.Update(seen, began, ended);
+
+    std::set<std::uint64_t> now;
+    for (const Obs& o : list) now.insert(o.key);
+    std::vector<std::uint64_t> expectBegan, expectEnded, gotBegan;
+    std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(), std::back_inserter(expectBegan));
+    std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(), std::back_inserter(expectEnded));
+    touching = now;
+    for (std::size_t i : began) gotBegan.push_back(seen[i].key);
+    ASSERT_EQ(gotBegan, expectBegan) << "step " << step;
+    ASSERT_EQ(ended, expectEnded) << "step " << step;
+    if (!sorted) continue;
+    std::vector<Obs> full = list;
+    std::sort(full.begin(), full.end(), [](const Obs& x, const Obs& y) {
+      return x.key < y.key || (x.key == y.key && x.payload < y.payload);
+    });
+    ASSERT_EQ(seen.size(), full.size()) << "step " << step;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+      ASSERT_EQ(seen[i].key, full[i].key) << "step " << step << " at " << i;
+      ASSERT_EQ(seen[i].payload, full[i].payload) << "step " << step << " at " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -115,6 +115,20 @@ TEST_F(SettingsRunTest, ChoosingALanguageInTheListChangesEveryShownLabelAtOnce) 
   EXPECT_EQ(Play("at 0.5 quit\n", "--system-language de", "MainMenu")["language"], "Russian");
 }
 
+TEST_F(SettingsRunTest, TheStateNamesTheDrawCallsOfTheLastDrawnFrame) {
+  const nlohmann::json after = Play("at 0.5 state " + Path("undrawn.json") + "\n"
+                                    "at 0.9 screenshot " + Path("shot.png") + "\n"
+                                    "at 1 quit\n");
+  const nlohmann::json undrawn = Json("undrawn.json")["drawCalls"];
+  EXPECT_EQ(undrawn, (nlohmann::json{{"scene", 0}, {"interface", 0}, {"total", 0}}))
+      << "a headless run has drawn nothing before its first picture";
+  const nlohmann::json drawn = after["drawCalls"];
+  ASSERT_TRUE(drawn.is_object()) << Log();
+  EXPECT_GE(drawn["scene"].get<int>(), 4) << "at least the ground, the figure, the sky and the final pass";
+  EXPECT_GE(drawn["interface"].get<int>(), 1) << "the HUD";
+  EXPECT_EQ(drawn["total"].get<int>(), drawn["scene"].get<int>() + drawn["interface"].get<int>());
+}
+
 TEST_F(SettingsRunTest, TheQualityListChangesTheDrawingAtOnceAndTheChoiceIsKept) {
   const std::string rows = kRows;
   const nlohmann::json after = Play("at 0.9 state " + Path("before.json") + "\n"
