@@ -36,8 +36,12 @@ TEST_F(RecordedSessionTest, AWindowedSessionPlaysAgainHeadlessToTheSameState) {
   // The replay is given no --input: the recording says the session was played with a mouse.
 
   const std::string session = Bytes("session.txt");
-  const nlohmann::json again = Play(session, "--record-audio " + Path("1.wav"));
-  EXPECT_EQ(again, live) << again.dump(1) << "\n---\n" << live.dump(1);
+  nlohmann::json again = Play(session, "--record-audio " + Path("1.wav"));
+  // What was drawn differs by design: a headless run draws only the frames a screenshot asks for.
+  nlohmann::json liveGame = live;
+  liveGame.erase("drawCalls");
+  again.erase("drawCalls");
+  EXPECT_EQ(again, liveGame) << again.dump(1) << "\n---\n" << liveGame.dump(1);
   FreshFolders();
   Play(session, "--record-audio " + Path("2.wav"));
   EXPECT_EQ(Bytes("1.wav"), Bytes("2.wav")) << "every replay sounds the same";
