@@ -1,5 +1,9 @@
 // A headless minute of play: the real level, a tap at the figure every half second, drawn only at
-// the end. Reports the wall time against the 60 s it simulates, and the process's peak memory.
+// the end. The level has 30 balls and a tap throws at most one, so restarting it (its own Restart
+// button) a quarter second after every 30th tap keeps the whole minute play. Reports the wall time against
+// the 60 s it simulates, and the process's peak memory. Instructions per played frame come from
+// callgrind: valgrind --tool=callgrind bench_PlayMinuteBench, the inclusive cost of
+// engine::Engine::RunFrame over its 3600 calls.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -19,7 +23,10 @@ void BM_HeadlessMinuteOfPlay(benchmark::State& state) {
   std::filesystem::create_directories(dir);
   {
     std::ofstream script(dir / "taps.txt");
-    for (int i = 1; i < 120; ++i) script << "at " << i * 0.5 << " tap 50% 55%\n";
+    for (int i = 1; i < 120; ++i) {
+      script << "at " << i * 0.5 << " tap 50% 55%\n";
+      if (i % 30 == 0) script << "at " << i * 0.5 + 0.25 << " press HUD/TopBar/Restart\n";
+    }
   }
   engine::Log::SetEchoToStderr(false);
   app::Options options;

@@ -1,7 +1,8 @@
 // Interface drawing cost: a screen of 200 elements, 50 of them text labels, laid out, batched and
 // drawn offscreen each iteration. Reports draw calls per frame beside the time. Baselines in the
 // same run: the same screen with the GPU draw left out (layout and batching only), and an empty
-// frame (clear and finish) on the same target.
+// frame (clear and finish) on the same target. The shipped HUD held still shows what a frame costs
+// the interface when nothing in it changed: the event system's layout plus the geometry for drawing.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Window.h"
@@ -24,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameSetup.h"
 
 namespace {
 
@@ -114,6 +118,43 @@ void BM_UiLayoutAndBatch(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(ctx.ui->elements().size());
 }
 BENCHMARK(BM_UiLayoutAndBatch)->Unit(benchmark::kMicrosecond);
+
+// One interface frame, kept out of line so that callgrind can count its instructions alone
+// (--toggle-collect='*InterfaceFrame*').
+[[gnu::noinline]] std::size_t InterfaceFrame(UiSystem& ui) {
+  ui.EndFrame();
+  ui.Layout();
+  return ui.BuildDrawList().vertices().size();
+}
+
+// The HUD as shipped, with nothing in it changing: laid out and batched once per iteration the way
+// a drawn frame does it (the event system's layout, then the geometry for drawing).
+void BM_ShippedHudStill(benchmark::State& state) {
+  Engine engine;
+  Log::SetEchoToStderr(false);
+  game::RegisterGame(engine);
+  UiSystem& ui = AddUiSubsystems(engine);
+  ui.SetScreenSize(kSize);
+  engine.scenes().ResetActive("Bench");
+  auto hud = engine.assets().Load<Template>("templates/hud");
+  if (!hud) {
+    state.SkipWithError(("templates/hud did not load: " + hud.error()).c_str());
+    return;
+  }
+  Instantiate(*hud.value());
+  engine.RunFrame(1.0 / 60.0);
+  ui.BuildDrawList();  // the labels' first shaping and glyphs belong to the first frame, not to a still one
+  std::size_t vertices = 0;
+  for (auto _ : state) {
+    vertices = InterfaceFrame(ui);
+    benchmark::DoNotOptimize(vertices);
+  }
+  state.counters["elements"] = static_cast<double>(ui.elements().size());
+  state.counters["vertices"] = static_cast<double>(vertices);
+  engine.scenes().ResetActive("Empty");
+  engine.ClearSubsystems();
+}
+BENCHMARK(BM_ShippedHudStill)->Unit(benchmark::kMicrosecond);
 
 void BM_UiFrameDrawn(benchmark::State& state) {
   Context ctx;

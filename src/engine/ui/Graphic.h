@@ -19,6 +19,7 @@ struct UiPlacement {
   glm::vec2 rectMax{0.0f};
   glm::mat3 toScreen{1.0f};
   float alpha = 1.0f;  ///< the product of the canvas groups above
+  bool operator==(const UiPlacement&) const = default;
 };
 
 /// Something the interface draws: an image or a text. Its `color` is the designer's; the tint is
@@ -40,6 +41,10 @@ class Graphic : public Component {
   /// Adds this graphic's pieces. The list's transform maps the element's own pixels (from its
   /// top-left corner, y down, in canvas units) to the screen already.
   virtual void Populate(UiDrawList& list, UiSystem& ui, const UiPlacement& placement) = 0;
+  /// Whether Populate would add the same pieces as last time, given the same placement and glyph
+  /// atlas: every field that shows is as it was then. The interface keeps last frame's geometry
+  /// while this holds for every element. A graphic that cannot tell says no and is redrawn.
+  virtual bool LooksAsLastPopulated() const { return false; }
 
  protected:
   void ReflectGraphic(Fields& f);

@@ -29,7 +29,29 @@ float* Image::FindFloatProperty(std::string_view name) {
   return Graphic::FindFloatProperty(name);
 }
 
+Image::Look Image::CurrentLook() const {
+  Look look;
+  look.colour = drawColor();
+  if (sprite) {
+    look.sprite = sprite.get();
+    look.texture = sprite->texture();
+    look.uv = sprite->uv();
+    look.size = sprite->size();
+    look.border = sprite->border();
+  }
+  look.type = type;
+  look.fillMethod = fillMethod;
+  look.fillOrigin = fillOrigin;
+  look.fillAmount = fillAmount;
+  look.fillClockwise = fillClockwise;
+  look.preserveAspect = preserveAspect;
+  look.pixelsPerUnitMultiplier = pixelsPerUnitMultiplier;
+  return look;
+}
+
 void Image::Populate(UiDrawList& list, UiSystem&, const UiPlacement& placement) {
+  _populatedLook = CurrentLook();
+  _populated = true;
   const glm::vec4 colour = drawColor() * glm::vec4(1.0f, 1.0f, 1.0f, placement.alpha);
   if (colour.a <= 0.0f) return;
   Texture* texture = sprite ? sprite->texture() : nullptr;

@@ -40,6 +40,29 @@ class Image : public Graphic {
   /// The colour channels of Graphic, and "fillAmount".
   float* FindFloatProperty(std::string_view name) override;
   void Populate(UiDrawList& list, UiSystem& ui, const UiPlacement& placement) override;
+  bool LooksAsLastPopulated() const override { return _populated && CurrentLook() == _populatedLook; }
+
+ private:
+  // Everything Populate reads besides the placement.
+  struct Look {
+    glm::vec4 colour{0.0f};
+    const Sprite* sprite = nullptr;
+    Texture* texture = nullptr;
+    UiRect uv;
+    glm::ivec2 size{0};
+    glm::vec4 border{0.0f};
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    float fillAmount = 0.0f;
+    bool fillClockwise = false;
+    bool preserveAspect = false;
+    float pixelsPerUnitMultiplier = 0.0f;
+    bool operator==(const Look&) const = default;
+  };
+  Look CurrentLook() const;
+  Look _populatedLook;
+  bool _populated = false;
 };
 
 }  // namespace engine

@@ -35,6 +35,8 @@ void Text::Reflect(Fields& f) {
 }
 
 void Text::Populate(UiDrawList& list, UiSystem& ui, const UiPlacement& placement) {
+  _populatedLook = CurrentLook();
+  _populated = true;
   if (!_shaped || _shapedText != text) {
     _shapedText = text;
     _shape = ShapedText::Shape(ui.fonts(), std::string_view(text));

@@ -46,6 +46,9 @@ class Text : public Graphic {
 
   void Reflect(Fields& f) override;
   void Populate(UiDrawList& list, UiSystem& ui, const UiPlacement& placement) override;
+  bool LooksAsLastPopulated() const override {
+    return _populated && text == _shapedText && CurrentLook() == _populatedLook;
+  }
 
   /// The layout of the last draw (pixel size after best fit, lines), for tests and tools.
   const TextLayout& lastLayout() const { return _layout; }
@@ -55,6 +58,28 @@ class Text : public Graphic {
     TextLayoutSettings settings;
     bool operator==(const Key& o) const;
   };
+  // Everything Populate reads besides the placement, the text (kept in _shapedText) and the atlas.
+  struct Look {
+    glm::vec4 colour{0.0f};
+    int fontSize = 0;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 0;
+    int resizeTextMaxSize = 0;
+    bool shrinkToFit = false;
+    float lineSpacing = 0.0f;
+    bool reverseLineOrder = false;
+    bool operator==(const Look&) const = default;
+  };
+  Look CurrentLook() const {
+    return {drawColor(),          fontSize,          alignment,   horizontalOverflow, verticalOverflow,
+            resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize, shrinkToFit, lineSpacing,
+            reverseLineOrder};
+  }
+  Look _populatedLook;
+  bool _populated = false;
   std::string _shapedText;
   bool _shaped = false;
   ShapedText _shape;

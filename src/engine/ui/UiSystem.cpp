@@ -112,42 +112,87 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
   _stale = true;
 }
 
+UiSystem::Parts& UiSystem::PartsOf(GameObject& object) {
+  // Matched by walk step rather than looked up: a still tree is walked in the same order every
+  // time, and a changed one only costs its later objects one fresh lookup each.
+  if (_visited == _walk.size()) _walk.emplace_back();
+  Parts& parts = _walk[_visited++];
+  const auto& components = object.components();
+  const auto same = [&] {
+    if (parts.object != &object || components.size() != parts.seen.size()) return false;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      const Component& c = *components[i];
+      const Parts::Seen& seen = parts.seen[i];
+      if (&c != seen.component || &typeid(c) != seen.type || c.destroying() != seen.destroying) return false;
+    }
+    return true;
+  };
+  if (same()) return parts;
+  // Found again in the order GetComponent would find them, skipping those being destroyed.
+  parts = Parts{};
+  parts.object = &object;
+  for (const auto& owned : components) {
+    Component* c = owned.get();
+    parts.seen.push_back({c, &typeid(*c), c->destroying()});
+    if (c->destroying()) continue;
+    if (auto* rt = dynamic_cast<RectTransform*>(c); rt && !parts.rect) parts.rect = rt;
+    if (auto* mask = dynamic_cast<RectMask2D*>(c); mask && !parts.mask) parts.mask = mask;
+    if (auto* group = dynamic_cast<CanvasGroup*>(c)) parts.groups.push_back(group);
+    if (auto* graphic = dynamic_cast<Graphic*>(c)) parts.graphics.push_back(graphic);
+    if (auto* layout = dynamic_cast<LayoutGroup*>(c)) parts.layoutGroups.push_back(layout);
+  }
+  return parts;
+}
+
 void UiSystem::Visit(Transform& t, const Frame& parent, std::optional<glm::vec4> clip, bool isRoot) {
   GameObject& object = t.gameObject();
   if (!object.activeInHierarchy() || object.destroying()) return;
   Frame frame = parent;
-  RectTransform* rt = object.GetComponent<RectTransform>();
+  Parts& parts = PartsOf(object);
+  RectTransform* rt = parts.rect;
   if (rt && !isRoot) {
-    glm::vec2 pivotPosition;
-    const glm::vec3 local = t.localPosition();
-    frame.rect = RectTransform::ChildRect(parent.rect, *rt, {local.x, local.y}, pivotPosition);
-    const glm::vec3 scale = t.localScale();
-    const float angle = glm::radians(QuatToEuler(t.localRotation()).z);
-    frame.toScreen = parent.toScreen * Translate(pivotPosition) * RotateScale(angle, {scale.x, scale.y});
+    const PlacementInputs inputs{parent.rect,        parent.toScreen,   rt->anchorMin,     rt->anchorMax,
+                                 rt->pivot,          rt->anchoredPosition, rt->sizeDelta, t.localPosition(),
+                                 t.localScale(),     t.localRotation()};
+    // Most elements stay where they were: the trigonometry is redone only when an input moved.
+    if (parts.placedFrom != inputs) {
+      glm::vec2 pivotPosition;
+      const glm::vec3 local = inputs.localPosition;
+      parts.placedRect = RectTransform::ChildRect(parent.rect, *rt, {local.x, local.y}, pivotPosition);
+      const glm::vec3 scale = inputs.localScale;
+      const float angle = glm::radians(QuatToEuler(inputs.localRotation).z);
+      parts.placedToScreen = parent.toScreen * Translate(pivotPosition) * RotateScale(angle, {scale.x, scale.y});
+      parts.placedFrom = inputs;
+    }
+    frame.rect = parts.placedRect;
+    frame.toScreen = parts.placedToScreen;
   }
   if (rt) rt->SetLayout(frame.rect, frame.toScreen);
-  for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+  for (CanvasGroup* group : parts.groups) {
     if (!group->enabled()) continue;
     frame.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     frame.blocksRaycasts = frame.blocksRaycasts && group->blocksRaycasts;
   }
-  if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+  if (RectMask2D* mask = parts.mask; mask && mask->enabled()) {
     const glm::vec4 bounds = ScreenBounds(frame.rect, frame.toScreen);
     clip = clip ? Intersect(*clip, bounds) : bounds;
   }
-  for (Graphic* g : object.GetComponents<Graphic>()) {
+  for (Graphic* g : parts.graphics) {
     if (!g->enabled()) continue;
     _elements.push_back(Element{&object, g, UiPlacement{frame.rect.min, frame.rect.max, frame.toScreen, frame.alpha},
                                 clip, frame.blocksRaycasts});
   }
-  for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) {
+  // A layout group may move its children (through their RectTransforms) before they are walked.
+  for (LayoutGroup* group : parts.layoutGroups) {
     if (group->enabled()) group->Arrange(frame.rect);
   }
+  // `parts` is not used past here: the children's steps may grow the walk and move it.
   for (Transform* child : t.children()) Visit(*child, frame, clip, false);
 }
 
 void UiSystem::Layout() {
   _elements.clear();
+  _visited = 0;
   std::vector<Canvas*> order;
   for (Canvas* c : _canvases) {
     // A canvas inside another canvas is laid out as part of it.
@@ -177,6 +222,7 @@ void UiSystem::Layout() {
     }
     Visit(canvas->transform(), root, std::nullopt, true);
   }
+  _walk.resize(_visited);
   _stale = false;
 }
 
@@ -226,6 +272,12 @@ std::optional<glm::vec2> UiSystem::ElementScreenPoint(std::string_view path, glm
 
 const UiDrawList& UiSystem::BuildDrawList() {
   Layout();
+  // A still interface (the usual HUD frame) draws last frame's geometry again: same elements in
+  // the same places, each looking as it did, and the glyphs where they were in the atlas.
+  const bool still = _listAtlasGeneration == _atlas.generation() && _elements == _listElements &&
+                     std::all_of(_elements.begin(), _elements.end(),
+                                 [](const Element& e) { return e.graphic->LooksAsLastPopulated(); });
+  if (still) return _list;
   _list.Clear();
   for (const Element& e : _elements) {
     // The graphic draws in its own units from its top-left corner, y down.
@@ -244,6 +296,8 @@ const UiDrawList& UiSystem::BuildDrawList() {
     }
     e.graphic->Populate(_list, *this, e.placement);
   }
+  _listElements = _elements;
+  _listAtlasGeneration = _atlas.generation();
   return _list;
 }
 

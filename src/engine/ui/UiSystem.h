@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -18,7 +21,12 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class Component;
 class GameObject;
+class LayoutGroup;
+class RectMask2D;
+class RectTransform;
 class Transform;
 
 /// The interface layer: the canvases, their layout, hit testing and drawing, and the fonts and
@@ -62,6 +70,7 @@ class UiSystem : public Subsystem {
     UiPlacement placement;
     std::optional<glm::vec4> clip;  ///< screen x, y, width, height
     bool blocksRaycasts = true;     ///< no canvas group above turned it off
+    bool operator==(const Element&) const = default;
   };
   /// Lays out every canvas now: rectangles, layout groups, clipping and the element list.
   void Layout();
@@ -86,6 +95,7 @@ class UiSystem : public Subsystem {
   std::optional<glm::vec2> ElementScreenPoint(std::string_view path, glm::vec2 within);
 
   /// Builds this frame's geometry (layout included) without drawing; for tools and benchmarks.
+  /// When no element moved or changed its look since the last build, that geometry is kept.
   const UiDrawList& BuildDrawList();
   /// Lays out and draws every canvas over the bound framebuffer of `outputSize` pixels. GL context
   /// current. Returns the number of draw calls.
@@ -99,7 +109,10 @@ class UiSystem : public Subsystem {
 
   /// The element list holds raw pointers valid only within a frame; it is dropped here.
   void EndFrame() override { _stale = true; }
-  void OnSceneUnloading(Scene&) override { _stale = true; }
+  void OnSceneUnloading(Scene&) override {
+    _stale = true;
+    _walk.clear();
+  }
 
  private:
   struct Frame {
@@ -108,6 +121,38 @@ class UiSystem : public Subsystem {
     float alpha = 1.0f;
     bool blocksRaycasts = true;
   };
+  // What an element's rectangle and matrix are computed from; equal inputs give equal results.
+  struct PlacementInputs {
+    UiRect parentRect;
+    glm::mat3 parentToScreen{1.0f};
+    glm::vec2 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
+    glm::vec3 localPosition{0.0f}, localScale{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool operator==(const PlacementInputs&) const = default;
+  };
+  // One object's components as the walk needs them, found once (dynamic_cast is too dear to run
+  // five times per element per frame) and kept while the walk meets the same object at the same
+  // step with the same component list: same components at the same places, of the same types,
+  // none newly being destroyed.
+  struct Parts {
+    const GameObject* object = nullptr;
+    struct Seen {
+      const Component* component = nullptr;
+      const std::type_info* type = nullptr;
+      bool destroying = false;
+    };
+    std::vector<Seen> seen;
+    RectTransform* rect = nullptr;
+    RectMask2D* mask = nullptr;
+    std::vector<CanvasGroup*> groups;
+    std::vector<Graphic*> graphics;
+    std::vector<LayoutGroup*> layoutGroups;
+    // The last placement worked out and what it came from.
+    std::optional<PlacementInputs> placedFrom;
+    UiRect placedRect;
+    glm::mat3 placedToScreen{1.0f};
+  };
+  Parts& PartsOf(GameObject& object);
   void Visit(Transform& t, const Frame& parent, std::optional<glm::vec4> clip, bool isRoot);
 
   FontSet _fonts;
@@ -118,6 +163,11 @@ class UiSystem : public Subsystem {
   float _interfaceScale = 1.0f;
   std::vector<Canvas*> _canvases;  // in the order they were enabled
   std::vector<Element> _elements;
+  std::vector<Parts> _walk;   // in the order the last layout walked the objects
+  std::size_t _visited = 0;  // objects walked so far in this layout
+  // What _list was last built from: the elements then and the glyph atlas's generation after.
+  std::vector<Element> _listElements;
+  std::optional<std::uint32_t> _listAtlasGeneration;
   bool _stale = true;
   int _drawCalls = 0;
   int _overlayId = 0;

@@ -1,0 +1,139 @@
+// The interface keeps last frame's geometry while nothing in it changed; these check that every
+// kind of change still reaches the next frame's geometry, exactly as a fresh build would draw it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+namespace ui_test {
+namespace {
+
+// The drawn geometry in comparable form: every vertex's place, picture point and colour, and how
+// the commands split the triangles.
+struct Geometry {
+  std::vector<float> numbers;
+  std::vector<std::uint32_t> integers;
+  bool operator==(const Geometry&) const = default;
+};
+
+// Where glyphs lie in the atlas depends on what it was given before, so a system that drew other
+// texts first places them elsewhere; `glyphPlaces` leaves their picture points out.
+Geometry Capture(const engine::UiDrawList& list, bool glyphPlaces = true) {
+  Geometry g;
+  for (const engine::UiVertex& v : list.vertices()) {
+    const bool glyph = v.mode != 0.0f;
+    const glm::vec2 uv = glyph && !glyphPlaces ? glm::vec2(0.0f) : v.uv;
+    g.numbers.insert(g.numbers.end(), {v.position.x, v.position.y, uv.x, uv.y, v.mode});
+    g.integers.push_back(v.colour);
+  }
+  g.integers.insert(g.integers.end(), list.indices().begin(), list.indices().end());
+  for (const engine::UiDrawCommand& c : list.commands()) {
+    g.integers.push_back(static_cast<std::uint32_t>(c.indexCount));
+    g.integers.push_back(c.clip ? static_cast<std::uint32_t>(c.clip->z) : 0u);
+  }
+  return g;
+}
+
+// What a change may reach for.
+struct Hud {
+  engine::Engine* engine = nullptr;
+  engine::UiSystem* ui = nullptr;
+  engine::GameObject* canvas = nullptr;
+  engine::Image* panel = nullptr;
+  engine::Image* timer = nullptr;  // a radial fill inside the panel
+  engine::Text* score = nullptr;
+  engine::GameObject* holder = nullptr;  // a rectangle with nothing drawn on it yet
+};
+
+class StillInterfaceTest : public UiTest {
+ protected:
+  StillInterfaceTest() {
+    hud.engine = &engine;
+    hud.ui = ui;
+    engine::GameObject*& canvas = hud.canvas;
+    engine::Image*& panel = hud.panel;
+    engine::Image*& timer = hud.timer;
+    engine::Text*& score = hud.score;
+    canvas = MakeCanvas("Hud");
+    panel = MakeImage("Panel", canvas, {-200, 0}, {300, 200});
+    timer = MakeImage("Panel/Timer", &panel->gameObject(), {0, 0}, {100, 100});
+    timer->type = engine::ImageType::Filled;
+    timer->fillAmount = 0.5f;
+    auto* rt = MakeRect("Score", canvas, {300, 200}, {400, 80});
+    score = rt->gameObject().AddComponent<engine::Text>();
+    score->text = "Score 120";
+    score->fontSize = 40;
+    hud.holder = &MakeRect("Holder", canvas, {0, -300}, {50, 50})->gameObject();
+  }
+  Hud hud;
+};
+
+struct ChangeCase {
+  std::string name;
+  std::function<void(Hud&)> change;
+};
+
+// Each case changes one thing between two frames; the second frame must look as an interface
+// built from scratch with that change would.
+const ChangeCase kChanges[] = {
+    {"ImageColour", [](Hud& t) { t.panel->color = {1.0f, 0.0f, 0.0f, 1.0f}; }},
+    {"ButtonTint", [](Hud& t) { t.panel->SetTint({0.5f, 0.5f, 0.5f, 1.0f}); }},
+    {"FillAmount", [](Hud& t) { t.timer->fillAmount = 0.75f; }},
+    {"FillOrigin", [](Hud& t) { t.timer->fillOrigin = 2; }},
+    {"ImageType", [](Hud& t) { t.timer->type = engine::ImageType::Simple; }},
+    {"PreserveAspect", [](Hud& t) {
+       t.panel->preserveAspect = true;
+       t.panel->sprite = t.engine->assets().Load<engine::Sprite>("ui/icons/heart").value();
+     }},
+    {"LabelText", [](Hud& t) { t.score->text = "Score 121"; }},
+    {"LabelColour", [](Hud& t) { t.score->color = {0.0f, 0.0f, 1.0f, 1.0f}; }},
+    {"LabelFontSize", [](Hud& t) { t.score->fontSize = 30; }},
+    {"LabelAlignment", [](Hud& t) { t.score->alignment = engine::TextAnchor::MiddleRight; }},
+    {"ParentMoved", [](Hud& t) {
+       t.panel->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {-150, 40};
+     }},
+    {"ParentResized", [](Hud& t) {
+       t.panel->gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {100, 50};
+     }},
+    {"TransformScaled", [](Hud& t) { t.timer->transform().SetLocalScale({2.0f, 1.0f, 1.0f}); }},
+    {"TransformTurned", [](Hud& t) {
+       t.timer->transform().SetLocalRotation(engine::EulerToQuat({0.0f, 0.0f, 30.0f}));
+     }},
+    {"GroupFaded", [](Hud& t) {
+       t.panel->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+     }},
+    {"ImageDisabled", [](Hud& t) { t.timer->SetEnabled(false); }},
+    {"ObjectHidden", [](Hud& t) { t.panel->gameObject().SetActive(false); }},
+    {"ImageAddedToAWalkedObject", [](Hud& t) { t.holder->AddComponent<engine::Image>(); }},
+    {"ImageDestroyed", [](Hud& t) { t.engine->Destroy(t.timer); }},
+    {"ScreenResized", [](Hud& t) { t.ui->SetScreenSize({1280, 720}); }},
+};
+
+class StillInterfaceChange : public StillInterfaceTest, public testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(StillInterfaceChange, ReachesTheNextFrameAsAFreshBuildWouldDrawIt) {
+  const Geometry before = Capture(ui->BuildDrawList());
+  EXPECT_EQ(Capture(ui->BuildDrawList()), before) << "a still frame draws what the last one did";
+  GetParam().change(hud);
+  const Geometry after = Capture(ui->BuildDrawList());
+  EXPECT_NE(after, before);
+
+  // The same interface built by a system that never drew it before.
+  engine::UiSystem fresh;
+  fresh.SetScreenSize(ui->screenSize());
+  fresh.AddCanvas(hud.canvas->GetComponent<engine::Canvas>());
+  EXPECT_EQ(Capture(fresh.BuildDrawList(), false), Capture(ui->BuildDrawList(), false));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfChange, StillInterfaceChange, testing::ValuesIn(kChanges),
+                         [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace ui_test
