@@ -14,7 +14,7 @@ StateMachine::StateMachine(Settings settings) : _s(std::move(settings)) {
     assert(t.to >= 0 && t.to < stateCount && "StateMachine: a transition leads to no state");
     assert((t.from == AnimatorTransition::kAnyState || (t.from >= 0 && t.from < stateCount)) &&
            "StateMachine: a transition starts from no state");
-    for (const auto& c : t.conditions)
+    for ([[maybe_unused]] const auto& c : t.conditions)
       assert(c.parameter >= 0 && c.parameter < static_cast<int>(_s.parameters.size()) &&
              "StateMachine: a condition tests no parameter");
     if (t.from != AnimatorTransition::kAnyState) continue;

@@ -16,16 +16,17 @@ namespace {
 // of the voices' gains, and a limiter would squash overlapping sounds.
 std::vector<ALCint> ContextAttributes(ALCdevice* device, bool loopback, int sampleRate) {
   std::vector<ALCint> attrs;
+  auto add = [&attrs](ALCint key, ALCint value) {
+    attrs.push_back(key);
+    attrs.push_back(value);
+  };
   if (loopback) {
-    attrs.insert(attrs.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                               ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate});
+    add(ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT);
+    add(ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT);
+    add(ALC_FREQUENCY, sampleRate);
   }
-  if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF")) {
-    attrs.insert(attrs.end(), {ALC_HRTF_SOFT, ALC_FALSE});
-  }
-  if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter")) {
-    attrs.insert(attrs.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
-  }
+  if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF")) add(ALC_HRTF_SOFT, ALC_FALSE);
+  if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter")) add(ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE);
   attrs.push_back(0);
   return attrs;
 }
