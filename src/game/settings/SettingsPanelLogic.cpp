@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -85,6 +87,10 @@ void SettingsPanelLogic::Open() {
   if (!panel) return;
   ShowChoices();
   panel->SetActive(true);
+}
+
+void SettingsPanelLogic::Update() {
+  if (isOpen() && engine::Engine::Get().input().GetKeyDown(engine::Key::Escape)) Close();
 }
 
 void SettingsPanelLogic::LateUpdate() {

@@ -63,6 +63,8 @@ class SettingsPanelLogic : public engine::Behaviour {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  /// Escape closes an open panel, as players expect of a dialog.
+  void Update() override;
   void LateUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -159,6 +159,16 @@ TEST_F(SettingsRunTest, TapsOnTheOpenPanelThrowNothingAndOnceClosedATapThrows) {
   EXPECT_EQ(end["ballsLeft"].get<int>(), before - 1) << "the tap after closing threw";
 }
 
+TEST_F(SettingsRunTest, EscapeClosesTheOpenPanel) {
+  const nlohmann::json end = Play("at 1 press Menu/TopBar/SettingsButtonSlot/SettingsButton\n"
+                                  "at 1.5 state " + Path("open.json") + "\n"
+                                  "at 2 key Escape\n"
+                                  "at 2.5 quit\n",
+                                  "", "MainMenu");
+  ASSERT_EQ(Json("open.json")["settingsPanel"], true);
+  EXPECT_EQ(end["settingsPanel"], false);
+}
+
 }  // namespace
 }  // namespace game
 
