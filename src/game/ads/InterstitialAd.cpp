@@ -4,12 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Log.h"
-#include "game/ads/AdapterInstance.h"
 #include "game/ads/AdsPlatform.h"
+#include "game/audio/SingleInstance.h"
 
 namespace game {
 namespace {
-AdapterInstance<InterstitialAd> g_instance;
+// An adapter lives as long as the object that holds it.
+SingleInstance<InterstitialAd, false> g_instance;
 }  // namespace
 
 InterstitialAd* InterstitialAd::Instance() { return g_instance.get(); }

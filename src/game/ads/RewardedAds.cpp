@@ -4,13 +4,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Log.h"
-#include "game/ads/AdapterInstance.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsPlatform.h"
+#include "game/audio/SingleInstance.h"
 
 namespace game {
 namespace {
-AdapterInstance<RewardedAds> g_instance;
+// An adapter lives as long as the object that holds it.
+SingleInstance<RewardedAds, false> g_instance;
 }  // namespace
 
 RewardedAds* RewardedAds::Instance() { return g_instance.get(); }
