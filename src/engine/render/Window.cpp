@@ -142,11 +142,27 @@ void Window::SetTitle(const std::string& title) {
 
 void Window::SetFullscreen(bool on) {
   if (_settings.headless || on == _fullscreen) return;
+  const Placement windowed = windowedPlacement();
   if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("Cannot switch full screen: ") + SDL_GetError());
     return;
   }
+  if (on) {
+    _beforeFullscreen = windowed;
+  } else if (_beforeFullscreen.size.x > 0 && _beforeFullscreen.size.y > 0) {
+    // Not every video driver gives the window back its old size by itself.
+    SDL_SetWindowSize(_window, _beforeFullscreen.size.x, _beforeFullscreen.size.y);
+    SDL_SetWindowPosition(_window, _beforeFullscreen.position.x, _beforeFullscreen.position.y);
+  }
   _fullscreen = on;
+}
+
+Window::Placement Window::windowedPlacement() const {
+  if (_fullscreen || _window == nullptr) return _beforeFullscreen;
+  Placement now;
+  SDL_GetWindowPosition(_window, &now.position.x, &now.position.y);
+  SDL_GetWindowSize(_window, &now.size.x, &now.size.y);
+  return now;
 }
 
 bool Window::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
