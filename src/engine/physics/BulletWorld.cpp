@@ -364,6 +364,7 @@ PhysicsBody* BulletWorld::CreateBody(const BodySettings& settings) {
     body->_comOffset = std::make_unique<btTransform>(btQuaternion::getIdentity(), ToBt(com));
   }
 
+  body->_comOffsetInverse = std::make_unique<btTransform>(body->_comOffset->inverse());
   body->_comAtOrigin = *body->_comOffset == btTransform::getIdentity();
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->_shape.get());
   info.m_startWorldTransform = ToBt(settings.position, glm::normalize(settings.rotation)) * *body->_comOffset;
@@ -426,7 +427,7 @@ PhysicsJoint* BulletWorld::CreateJoint(const JointSettings& settings) {
   }
   const btTransform ownerFrame(basis, ToBt(settings.anchor));
   btRigidBody& rbB = settings.body->bullet();
-  const btTransform frameB = settings.body->_comOffset->inverse() * ownerFrame;
+  const btTransform frameB = *settings.body->_comOffsetInverse * ownerFrame;
   const btTransform world = rbB.getWorldTransform() * frameB;
   btRigidBody& rbA = settings.connected ? settings.connected->bullet() : btTypedConstraint::getFixedBody();
   const btTransform frameA = settings.connected ? rbA.getWorldTransform().inverse() * world : world;
