@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <cstring>
+#include <fstream>
 #include <string_view>
 
 #include <epoxy/gl.h>
@@ -103,6 +104,56 @@ std::vector<std::uint8_t> DecodeRgba(std::string_view bytes, int* width, int* he
   return pixels;
 }
 
+// A decoded copy: "TPIX", the format's version, the source's byte count and FNV-1a hash, width and
+// height, then the RGBA rows. Every number is little-endian.
+constexpr std::string_view kCopyMagic = "TPIX";
+constexpr std::uint32_t kCopyVersion = 1;
+constexpr std::size_t kCopyHeader = 32;
+
+std::uint64_t Fnv1a(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+std::uint64_t LittleEndian(std::string_view bytes, std::size_t at, int size) {
+  std::uint64_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return value;
+}
+
+void AppendLittleEndian(std::string& out, std::uint64_t value, int size) {
+  for (int i = 0; i < size; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+/// The pixels of `copy` when it was made from exactly `source`; none otherwise.
+std::vector<std::uint8_t> PixelsFromCopy(std::string_view copy, std::string_view source, int* width, int* height) {
+  if (copy.size() < kCopyHeader || copy.substr(0, 4) != kCopyMagic || LittleEndian(copy, 4, 4) != kCopyVersion ||
+      LittleEndian(copy, 8, 8) != source.size() || LittleEndian(copy, 16, 8) != Fnv1a(source)) {
+    return {};
+  }
+  const std::uint64_t w = LittleEndian(copy, 24, 4);
+  const std::uint64_t h = LittleEndian(copy, 28, 4);
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || copy.size() - kCopyHeader != w * h * 4) return {};
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  const auto* pixels = reinterpret_cast<const std::uint8_t*>(copy.data() + kCopyHeader);
+  return std::vector<std::uint8_t>(pixels, pixels + (copy.size() - kCopyHeader));
+}
+
+/// The picture's pixels from its decoded copy, or else from decoding `bytes`.
+std::vector<std::uint8_t> DecodePicture(const std::filesystem::path& path, std::string_view bytes, int* width, int* height,
+                                        std::string* error) {
+  if (auto copy = FileRead::All(Texture::DecodedCopyPath(path), FileRead::kMaxAssetBytes)) {
+    std::vector<std::uint8_t> pixels = PixelsFromCopy(copy.value(), bytes, width, height);
+    if (!pixels.empty()) return pixels;
+  }
+  return DecodeRgba(bytes, width, height, error);
+}
+
 Result<std::string> ReadPicture(const std::filesystem::path& path) {
   auto bytes = FileRead::All(path, FileRead::kMaxAssetBytes);
   if (!bytes) return Error{"cannot read picture " + path.string() + ": " + bytes.error()};
@@ -134,7 +185,7 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path, std::s
   int w = 0;
   int h = 0;
   std::string why;
-  std::vector<std::uint8_t> pixels = DecodeRgba(bytes.value(), &w, &h, &why);
+  std::vector<std::uint8_t> pixels = DecodePicture(path, bytes.value(), &w, &h, &why);
   if (pixels.empty()) {
     if (error != nullptr) *error = "cannot read picture " + path.string() + ": " + why;
     return nullptr;
@@ -160,6 +211,42 @@ std::shared_ptr<Texture> Texture::Open(const std::filesystem::path& path, std::s
   return texture;
 }
 
+std::filesystem::path Texture::DecodedCopyPath(const std::filesystem::path& picture) {
+  return picture.string() + ".rgba";
+}
+
+Result<void> Texture::WriteDecodedCopy(const std::filesystem::path& picture) {
+  auto bytes = ReadPicture(picture);
+  if (!bytes) return Error{bytes.error()};
+  const std::filesystem::path target = DecodedCopyPath(picture);
+  int w = 0;
+  int h = 0;
+  if (auto copy = FileRead::All(target, FileRead::kMaxAssetBytes)) {
+    if (!PixelsFromCopy(copy.value(), bytes.value(), &w, &h).empty()) return {};
+  }
+  std::string why;
+  const std::vector<std::uint8_t> pixels = DecodeRgba(bytes.value(), &w, &h, &why);
+  if (pixels.empty()) return Error{"cannot read picture " + picture.string() + ": " + why};
+  std::string copy(kCopyMagic);
+  AppendLittleEndian(copy, kCopyVersion, 4);
+  AppendLittleEndian(copy, bytes.value().size(), 8);
+  AppendLittleEndian(copy, Fnv1a(bytes.value()), 8);
+  AppendLittleEndian(copy, static_cast<std::uint32_t>(w), 4);
+  AppendLittleEndian(copy, static_cast<std::uint32_t>(h), 4);
+  copy.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
+  const std::filesystem::path temporary = target.string() + ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(copy.data(), static_cast<std::streamsize>(copy.size()));
+    out.close();
+    if (!out) return Error{"cannot write " + temporary.string()};
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, target, error);
+  if (error) return Error{"cannot write " + target.string() + ": " + error.message()};
+  return {};
+}
+
 std::shared_ptr<Texture> Texture::Solid(glm::vec4 colour) {
   auto byte = [](float c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return std::make_shared<Texture>(
@@ -172,7 +259,7 @@ void Texture::DecodeLocked() const {
   int w = 0;
   int h = 0;
   std::string why;
-  _pixels = DecodeRgba(_encoded, &w, &h, &why);
+  _pixels = DecodePicture(_file, _encoded, &w, &h, &why);
   if (!_pixels.empty() && w == _width && h == _height) return;
   Log::Warning("Picture " + _file + " cannot be decoded (" + (why.empty() ? "its size changed" : why) +
                "); it draws as plain white");

@@ -10,6 +10,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 /// An RGBA8 picture for materials (sRGB colours). The GPU copy with mipmaps is made on first use
@@ -36,6 +38,15 @@ class Texture {
   /// turns out not to decode then is one warning naming the file, and draws as plain white.
   static std::shared_ptr<Texture> Open(const std::filesystem::path& path, std::string* error);
   static std::shared_ptr<Texture> Solid(glm::vec4 colour);
+
+  /// A picture's decoded copy: its pixels beside the file (its name with ".rgba" added), made at
+  /// build time by tools/pixel_cache and stamped with the size and hash of the bytes it was
+  /// decoded from. Load and a first decode take the pixels from a copy that matches the file's
+  /// bytes, and decode the file when there is none, or it is broken or stale.
+  static std::filesystem::path DecodedCopyPath(const std::filesystem::path& picture);
+  /// Writes `picture`'s decoded copy (through a temporary file renamed into place, so a reader
+  /// never sees part of one), unless a matching one is there. The reason when it cannot.
+  static Result<void> WriteDecodedCopy(const std::filesystem::path& picture);
 
   /// The picture's size; 1 × 1 once an opened PNG has failed to decode.
   int width() const { return _width; }

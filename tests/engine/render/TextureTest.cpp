@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "RenderTestContext.h"
@@ -164,6 +165,102 @@ TEST(TextureTest, APngWhoseDataDoesNotDecodeWarnsOnceAndIsPlainWhite) {
   EXPECT_NE(warnings[0].find((dir / "spoilt.png").string()), std::string::npos) << warnings[0];
   std::filesystem::remove_all(dir);
 }
+
+/// The copy's pixels with every byte turned over, so a picture read from it tells itself apart.
+void InvertCopiedPixels(const std::filesystem::path& copy) {
+  auto bytes = FileRead::All(copy, FileRead::kMaxAssetBytes);
+  ASSERT_TRUE(bytes.ok()) << bytes.error();
+  std::string changed = bytes.value();
+  for (std::size_t i = 32; i < changed.size(); ++i) changed[i] = static_cast<char>(~changed[i]);
+  WriteFile(copy, changed);
+}
+
+std::vector<std::uint8_t> Inverted(std::vector<std::uint8_t> pixels) {
+  for (auto& p : pixels) p = static_cast<std::uint8_t>(~p);
+  return pixels;
+}
+
+TEST(DecodedCopyTest, LoadAndAFirstDecodeTakeThePixelsFromACopyOfTheSameBytes) {
+  const auto dir = TestDir();
+  const auto path = dir / "picture.png";
+  WriteFile(path, EncodedPng(6, 4, 4));
+  std::string error;
+  const std::vector<std::uint8_t> decoded = Texture::Load(path, &error)->pixels();
+  ASSERT_TRUE(Texture::WriteDecodedCopy(path).ok());
+  EXPECT_EQ(Texture::DecodedCopyPath(path), dir / "picture.png.rgba");
+  EXPECT_EQ(Texture::Load(path, &error)->pixels(), decoded);
+
+  InvertCopiedPixels(Texture::DecodedCopyPath(path));
+  EXPECT_EQ(Texture::Load(path, &error)->pixels(), Inverted(decoded)) << "read from the copy";
+  EXPECT_EQ(Texture::Open(path, &error)->pixels(), Inverted(decoded));
+  ASSERT_TRUE(Texture::WriteDecodedCopy(path).ok());
+  EXPECT_EQ(Texture::Load(path, &error)->pixels(), Inverted(decoded)) << "a matching copy is left alone";
+  std::filesystem::remove_all(dir);
+}
+
+struct UnusableCopyCase {
+  const char* name;
+  std::function<void(const std::filesystem::path& picture, const std::filesystem::path& copy)> spoil;
+};
+
+class UnusableCopyTest : public ::testing::TestWithParam<UnusableCopyCase> {};
+
+TEST_P(UnusableCopyTest, IsPassedOverForThePicturesOwnPixelsAndRemadeByTheTool) {
+  const auto dir = TestDir();
+  const auto path = dir / "picture.png";
+  WriteFile(path, EncodedPng(5, 3, 3));
+  ASSERT_TRUE(Texture::WriteDecodedCopy(path).ok());
+  InvertCopiedPixels(Texture::DecodedCopyPath(path));
+  GetParam().spoil(path, Texture::DecodedCopyPath(path));
+  auto bytes = FileRead::All(path, FileRead::kMaxAssetBytes);
+  ASSERT_TRUE(bytes.ok());
+  int w = 0, h = 0, channels = 0;
+  unsigned char* own = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.value().data()),
+                                             static_cast<int>(bytes.value().size()), &w, &h, &channels, 4);
+  ASSERT_NE(own, nullptr);
+  const std::vector<std::uint8_t> expected(own, own + w * h * 4);
+  stbi_image_free(own);
+
+  std::string error;
+  const auto loaded = Texture::Load(path, &error);
+  ASSERT_NE(loaded, nullptr) << error;
+  EXPECT_EQ(loaded->pixels(), expected);
+  EXPECT_EQ(Texture::Open(path, &error)->pixels(), expected);
+  ASSERT_TRUE(Texture::WriteDecodedCopy(path).ok());
+  InvertCopiedPixels(Texture::DecodedCopyPath(path));
+  EXPECT_EQ(Texture::Load(path, &error)->pixels(), Inverted(expected)) << "the tool made a copy of the picture";
+  std::filesystem::remove_all(dir);
+}
+
+// Changes a byte of the copy's header.
+std::function<void(const std::filesystem::path&, const std::filesystem::path&)> SetHeaderByte(std::size_t at, char value) {
+  return [at, value](const std::filesystem::path&, const std::filesystem::path& copy) {
+    std::string bytes = FileRead::All(copy, FileRead::kMaxAssetBytes).value();
+    bytes[at] = value;
+    WriteFile(copy, bytes);
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, UnusableCopyTest,
+    ::testing::Values(
+        UnusableCopyCase{"picture made again",
+                         [](const std::filesystem::path& picture, const std::filesystem::path&) {
+                           WriteFile(picture, EncodedPng(5, 3, 4));
+                         }},
+        UnusableCopyCase{"cut short",
+                         [](const std::filesystem::path&, const std::filesystem::path& copy) {
+                           std::filesystem::resize_file(copy, std::filesystem::file_size(copy) - 1);
+                         }},
+        UnusableCopyCase{"only part of a header",
+                         [](const std::filesystem::path&, const std::filesystem::path& copy) {
+                           std::filesystem::resize_file(copy, 20);
+                         }},
+        UnusableCopyCase{"another format", SetHeaderByte(0, 'X')}, UnusableCopyCase{"another version", SetHeaderByte(4, 9)},
+        UnusableCopyCase{"another source size", SetHeaderByte(8, 1)},
+        UnusableCopyCase{"another source hash", SetHeaderByte(16, 1)},
+        UnusableCopyCase{"a width that does not match its pixels", SetHeaderByte(24, 6)}),
+    testing_support::ByName());
 
 using TextureUploadTest = test::RenderTestContext;
 
