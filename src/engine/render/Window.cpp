@@ -84,8 +84,12 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
+  // A headless picture is drawn, read and saved in the renderer's own target at the headless size;
+  // nothing reads the offscreen window's buffers, so they are one pixel instead of a colour and a
+  // depth buffer of the whole picture held by the driver for nothing.
+  const glm::ivec2 sdlSize = settings.headless ? glm::ivec2(1) : settings.size;
   window->_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, settings.size.x, settings.size.y, flags);
+                                     SDL_WINDOWPOS_CENTERED, sdlSize.x, sdlSize.y, flags);
   if (window->_window == nullptr) {
     std::string why = std::string("cannot open a window: ") + SDL_GetError();
     return fail(why);
