@@ -75,12 +75,14 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider&) {}
 
   GameObject& gameObject() const { return *_gameObject; }
+  /// False only while a component is being made, before it is added to an object.
+  bool hasGameObject() const { return _gameObject != nullptr; }
   Transform& transform() const;
   bool enabled() const { return _enabled; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   /// Sets the flag without callbacks: only while a component is being built or copied.
-  void SetEnabledSilently(bool enabled) { _enabled = enabled; }
+  void SetEnabledSilently(bool enabled);
 
   template <class T>
   T* GetComponent() const;

@@ -136,11 +136,11 @@ TEST_F(OverlayPictureTest, TheWidgetTemplatesDrawAsAConsistentSet) {
     EXPECT_TRUE(widget.ok()) << (widget.ok() ? "" : widget.error());
     if (!widget.ok()) return nullptr;
     GameObject* copy = engine::Instantiate(*widget.value(), &canvas->transform());
-    copy->GetComponent<RectTransform>()->anchoredPosition = at;
+    copy->GetComponent<RectTransform>()->SetAnchoredPosition(at);
     return copy;
   };
   GameObject* panel = place("panel", {0, 0});
-  if (panel) panel->GetComponent<RectTransform>()->sizeDelta = {1700, 940};
+  if (panel) panel->GetComponent<RectTransform>()->SetSizeDelta({1700, 940});
   GameObject* play = place("button", {-500, 300});
   if (play) play->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->text = "Играть";
   GameObject* locked = place("button", {-100, 300});
@@ -154,14 +154,15 @@ TEST_F(OverlayPictureTest, TheWidgetTemplatesDrawAsAConsistentSet) {
   GameObject* quality = place("dropdown", {350, 100});
   GameObject* scroll = place("scroll_view", {-350, -220});
   if (scroll) {
-    scroll->GetComponent<RectTransform>()->sizeDelta = {700, 400};
+    scroll->GetComponent<RectTransform>()->SetSizeDelta({700, 400});
     Transform& content = scroll->transform().Find("Viewport/Content")->gameObject().transform();
     for (int i = 0; i < 8; ++i) {
       GameObject* row = place("label", {0, 0});
       row->transform().SetParent(&content, false);
       row->GetComponent<engine::Text>()->text = "Achievement " + std::to_string(i + 1) + " · 成就 · उपलब्धि";
     }
-    content.gameObject().GetComponent<RectTransform>()->sizeDelta.y = 8 * 88.0f;
+    auto* contentRect = content.gameObject().GetComponent<RectTransform>();
+    contentRect->SetSizeDelta({contentRect->sizeDelta().x, 8 * 88.0f});
   }
   // A progress bar as the game's loading screen and achievement rows make one: a sliced track and
   // a horizontally filled bar over it.

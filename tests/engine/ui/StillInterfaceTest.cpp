@@ -97,10 +97,10 @@ const ChangeCase kChanges[] = {
     {"LabelFontSize", [](Hud& t) { t.score->fontSize = 30; }},
     {"LabelAlignment", [](Hud& t) { t.score->alignment = engine::TextAnchor::MiddleRight; }},
     {"ParentMoved", [](Hud& t) {
-       t.panel->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {-150, 40};
+       t.panel->gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({-150, 40});
      }},
     {"ParentResized", [](Hud& t) {
-       t.panel->gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {100, 50};
+       t.panel->gameObject().GetComponent<engine::RectTransform>()->SetSizeDelta({100, 50});
      }},
     {"TransformScaled", [](Hud& t) { t.timer->transform().SetLocalScale({2.0f, 1.0f, 1.0f}); }},
     {"TransformTurned", [](Hud& t) {
