@@ -10,6 +10,10 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return _gameObject->transform(); }
 
+void Component::NoteSettingChanged() {
+  if (_gameObject) _gameObject->transform().MarkChanged();
+}
+
 void Component::SetEnabledSilently(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -75,8 +76,6 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider&) {}
 
   GameObject& gameObject() const { return *_gameObject; }
-  /// False only while a component is being made, before it is added to an object.
-  bool hasGameObject() const { return _gameObject != nullptr; }
   Transform& transform() const;
   bool enabled() const { return _enabled; }
   void SetEnabled(bool enabled);
@@ -103,6 +102,18 @@ class Component : public Object {
                        const char* from = __builtin_FUNCTION());
   void CancelInvoke();
   bool IsInvoking() const;
+
+ protected:
+  /// For a setting behind a setter because something skips objects whose transforms were not
+  /// stamped (the interface's layout): stores a value whose bits differ and stamps the object
+  /// (Transform::MarkChanged). Bits, not ==, so that a -0 for a 0 is still stored.
+  template <class T>
+  void SetStamped(T& setting, const T& value) {
+    if (std::memcmp(&setting, &value, sizeof(T)) == 0) return;
+    setting = value;
+    NoteSettingChanged();
+  }
+  void NoteSettingChanged();
 
  private:
   friend class GameObject;

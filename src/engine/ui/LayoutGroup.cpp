@@ -8,7 +8,7 @@ namespace engine {
 
 void RectOffset::Reflect(Fields& f) { f("left", left)("right", right)("top", top)("bottom", bottom); }
 
-void LayoutGroup::ReflectLayoutGroup(Fields& f) { f("padding", padding)("childAlignment", childAlignment); }
+void LayoutGroup::ReflectLayoutGroup(Fields& f) { f("padding", _padding)("childAlignment", _childAlignment); }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   std::vector<RectTransform*> out;

@@ -1,7 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-#include <cstring>
-
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
@@ -14,13 +12,6 @@ void RectTransform::Reflect(Fields& f) {
   // Loading writes the members directly; the object is new then, and new objects are stamped.
   f("anchorMin", _anchorMin)("anchorMax", _anchorMax)("pivot", _pivot)("anchoredPosition", _anchoredPosition)(
       "sizeDelta", _sizeDelta);
-}
-
-void RectTransform::Set(glm::vec2& field, glm::vec2 value) {
-  // By bits: a -0 where a 0 was still moves nothing, but it is what the caller asked for.
-  if (std::memcmp(&field, &value, sizeof value) == 0) return;
-  field = value;
-  if (hasGameObject()) transform().MarkChanged();
 }
 
 float* RectTransform::FindFloatProperty(std::string_view name) {

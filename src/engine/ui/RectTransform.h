@@ -31,16 +31,16 @@ class RectTransform : public Component {
   const glm::vec2& pivot() const { return _pivot; }
   const glm::vec2& anchoredPosition() const { return _anchoredPosition; }
   const glm::vec2& sizeDelta() const { return _sizeDelta; }
-  void SetAnchorMin(glm::vec2 v) { Set(_anchorMin, v); }
-  void SetAnchorMax(glm::vec2 v) { Set(_anchorMax, v); }
+  void SetAnchorMin(glm::vec2 v) { SetStamped(_anchorMin, v); }
+  void SetAnchorMax(glm::vec2 v) { SetStamped(_anchorMax, v); }
   /// Both anchors at one point.
   void SetAnchors(glm::vec2 v) {
-    Set(_anchorMin, v);
-    Set(_anchorMax, v);
+    SetStamped(_anchorMin, v);
+    SetStamped(_anchorMax, v);
   }
-  void SetPivot(glm::vec2 v) { Set(_pivot, v); }
-  void SetAnchoredPosition(glm::vec2 v) { Set(_anchoredPosition, v); }
-  void SetSizeDelta(glm::vec2 v) { Set(_sizeDelta, v); }
+  void SetPivot(glm::vec2 v) { SetStamped(_pivot, v); }
+  void SetAnchoredPosition(glm::vec2 v) { SetStamped(_anchoredPosition, v); }
+  void SetSizeDelta(glm::vec2 v) { SetStamped(_sizeDelta, v); }
 
   void Reflect(Fields& f) override;
   float* FindFloatProperty(std::string_view name) override;
@@ -76,8 +76,6 @@ class RectTransform : public Component {
   void ClearLayout() { _laidOut = false; }
 
  private:
-  void Set(glm::vec2& field, glm::vec2 value);
-
   glm::vec2 _anchorMin{0.5f};
   glm::vec2 _anchorMax{0.5f};
   glm::vec2 _pivot{0.5f};

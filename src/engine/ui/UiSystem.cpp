@@ -149,7 +149,7 @@ bool UiSystem::TakeOver(Transform& t, const Frame& parent, const std::optional<g
   // that walk began, handed what it was handed then.
   if (!_lastLayoutClock || _visited >= _walk.size()) return false;
   Parts& last = _walk[_visited];
-  if (last.object != &t.gameObject() || last.holdsUnstampedSettings || t.changeStamp() > *_lastLayoutClock ||
+  if (last.object != &t.gameObject() || t.changeStamp() > *_lastLayoutClock ||
       last.handedAsRoot != isRoot || !(last.handed == parent) || last.handedClip != clip) {
     return false;
   }
@@ -166,10 +166,10 @@ bool UiSystem::TakeOver(Transform& t, const Frame& parent, const std::optional<g
   return true;
 }
 
-bool UiSystem::Visit(Transform& t, const Frame& parent, const std::optional<glm::vec4>& handedClip, bool isRoot) {
+void UiSystem::Visit(Transform& t, const Frame& parent, const std::optional<glm::vec4>& handedClip, bool isRoot) {
   GameObject& object = t.gameObject();
-  if (!object.activeInHierarchy() || object.destroying()) return false;
-  if (TakeOver(t, parent, handedClip, isRoot)) return false;
+  if (!object.activeInHierarchy() || object.destroying()) return;
+  if (TakeOver(t, parent, handedClip, isRoot)) return;
   _allTakenOver = false;
   const std::size_t step = _visited;
   const std::size_t firstElement = _elements.size();
@@ -179,7 +179,6 @@ bool UiSystem::Visit(Transform& t, const Frame& parent, const std::optional<glm:
   parts.handed = parent;
   parts.handedClip = handedClip;
   parts.handedAsRoot = isRoot;
-  bool unstamped = !parts.groups.empty() || !parts.layoutGroups.empty();
   RectTransform* rt = parts.rect;
   if (rt && !isRoot) {
     const PlacementInputs inputs{parent.rect,      parent.toScreen,         rt->anchorMin(),
@@ -202,8 +201,8 @@ bool UiSystem::Visit(Transform& t, const Frame& parent, const std::optional<glm:
   if (rt) rt->SetLayout(frame.rect, frame.toScreen);
   for (CanvasGroup* group : parts.groups) {
     if (!group->enabled()) continue;
-    frame.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-    frame.blocksRaycasts = frame.blocksRaycasts && group->blocksRaycasts;
+    frame.alpha *= std::clamp(group->alpha(), 0.0f, 1.0f);
+    frame.blocksRaycasts = frame.blocksRaycasts && group->blocksRaycasts();
   }
   if (RectMask2D* mask = parts.mask; mask && mask->enabled()) {
     const glm::vec4 bounds = ScreenBounds(frame.rect, frame.toScreen);
@@ -219,13 +218,11 @@ bool UiSystem::Visit(Transform& t, const Frame& parent, const std::optional<glm:
     if (group->enabled()) group->Arrange(frame.rect);
   }
   // `parts` is not used past here: the children's steps may grow the walk and move it.
-  for (Transform* child : t.children()) unstamped = Visit(*child, frame, clip, false) || unstamped;
+  for (Transform* child : t.children()) Visit(*child, frame, clip, false);
   Parts& done = _walk[step];
   done.steps = _visited - step;
   done.firstElement = firstElement;
   done.elementCount = _elements.size() - firstElement;
-  done.holdsUnstampedSettings = unstamped;
-  return unstamped;
 }
 
 void UiSystem::Layout() {

@@ -162,13 +162,9 @@ class UiSystem : public Subsystem {
     std::size_t steps = 1;
     std::size_t firstElement = 0;
     std::size_t elementCount = 0;
-    // Canvas groups and layout groups keep plain settings that no stamp covers, so a subtree
-    // holding one is always walked down to it.
-    bool holdsUnstampedSettings = false;
   };
   Parts& PartsOf(GameObject& object);
-  /// Returns whether the subtree holds settings that no stamp covers.
-  bool Visit(Transform& t, const Frame& parent, const std::optional<glm::vec4>& clip, bool isRoot);
+  void Visit(Transform& t, const Frame& parent, const std::optional<glm::vec4>& clip, bool isRoot);
   bool TakeOver(Transform& t, const Frame& parent, const std::optional<glm::vec4>& clip, bool isRoot);
 
   FontSet _fonts;

@@ -296,11 +296,11 @@ void MainMenuLogic::FitContentHeight(engine::GameObject* parent) {
   for (const engine::Transform* child : parent->transform().children()) {
     if (child->gameObject().activeSelf()) ++count;
   }
-  const float innerWidth = rect->rect().size().x - grid->padding.left - grid->padding.right;
+  const float innerWidth = rect->rect().size().x - grid->padding().left - grid->padding().right;
   const int columns = std::max(1, std::min(grid->ColumnsFor(count, innerWidth), std::max(count, 1)));
   const int rows = (count + columns - 1) / columns;
-  const float height = grid->padding.top + grid->padding.bottom + static_cast<float>(rows) * grid->cellSize.y +
-                       static_cast<float>(std::max(rows - 1, 0)) * grid->spacing.y;
+  const float height = grid->padding().top + grid->padding().bottom + static_cast<float>(rows) * grid->cellSize().y +
+                       static_cast<float>(std::max(rows - 1, 0)) * grid->spacing().y;
   // The content is anchored along the top of its viewport: its height is the sizeDelta.
   rect->SetSizeDelta({rect->sizeDelta().x, height});
 }

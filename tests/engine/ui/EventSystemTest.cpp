@@ -315,10 +315,10 @@ TEST_F(UiTest, ACanvasGroupFadesBlocksAndDisablesItsWholeSubtree) {
   Click(Screen({0, 0}));
   EXPECT_EQ(clicks, 0);
   group->interactable = true;
-  group->blocksRaycasts = false;
+  group->SetBlocksRaycasts(false);
   Step();
   EXPECT_EQ(ui->RaycastTop(Screen({0, 0})), &back->gameObject()) << "the pointer passes the whole group";
-  group->blocksRaycasts = true;
+  group->SetBlocksRaycasts(true);
   Click(Screen({0, 0}));
   EXPECT_EQ(clicks, 1);
 }

@@ -119,9 +119,8 @@ TEST_F(UiTest, VerticalLayoutStacksChildrenFromTheTop) {
   engine::GameObject* canvas = MakeCanvas();
   RectTransform* list = MakeRect("List", canvas, {0.0f, 0.0f}, {400.0f, 600.0f});
   auto* group = list->gameObject().AddComponent<engine::VerticalLayoutGroup>();
-  group->spacing = 10.0f;
-  group->padding.top = 5.0f;
-  group->padding.left = group->padding.right = 20.0f;
+  group->SetSpacing(10.0f);
+  group->SetPadding({.left = 20.0f, .right = 20.0f, .top = 5.0f});
   std::vector<RectTransform*> rows;
   for (float h : {80.0f, 80.0f, 100.0f}) rows.push_back(MakeRect("Row", &list->gameObject(), {0, 0}, {50.0f, h}));
   rows[1]->gameObject().SetActive(false);  // inactive children take no space
@@ -136,8 +135,8 @@ TEST_F(UiTest, GridLayoutFillsRowsWithAsManyColumnsAsFit) {
   engine::GameObject* canvas = MakeCanvas();
   RectTransform* grid = MakeRect("Grid", canvas, {0.0f, 0.0f}, {340.0f, 400.0f});
   auto* group = grid->gameObject().AddComponent<engine::GridLayoutGroup>();
-  group->cellSize = {100.0f, 50.0f};
-  group->spacing = {10.0f, 20.0f};
+  group->SetCellSize({100.0f, 50.0f});
+  group->SetSpacing({10.0f, 20.0f});
   std::vector<RectTransform*> cells;
   for (int i = 0; i < 5; ++i) cells.push_back(MakeRect("Cell", &grid->gameObject(), {0, 0}, {1, 1}));
   ui->Layout();

@@ -193,5 +193,35 @@ TEST_F(OverlayPictureTest, TheWidgetTemplatesDrawAsAConsistentSet) {
   EXPECT_LE(drawCalls, 6) << "pictures share an atlas page; only the scroll view's clip splits batches";
 }
 
+// A still frame draws from buffers uploaded for an earlier one; they must hold what the list holds
+// now, frame after frame, and take up a change at once.
+TEST_F(OverlayPictureTest, StillAndChangedFramesDrawWhatAFreshInterfaceWould) {
+  GameObject* canvas = MakeCanvas("Hud");
+  engine::Image* badge = Picture("Badge", canvas, "ui/icons/heart", {-300, 100}, {200, 200});
+  Label("Score", canvas, "Score 120", {300, 100}, {400, 80}, 48, engine::TextAnchor::MiddleCenter);
+  Step();
+  const auto freshPicture = [&] {
+    engine::UiSystem fresh;
+    fresh.AddCanvas(canvas->GetComponent<engine::Canvas>());
+    target = std::make_unique<engine::RenderTarget>();
+    EXPECT_TRUE(target->Ensure(kSize, 0));
+    target->Bind();
+    glClearColor(0.16f, 0.22f, 0.33f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    fresh.DrawOverlay(kSize);
+    glFinish();
+    return target->ReadPixels();
+  };
+
+  int drawCalls = 0;
+  const std::vector<std::uint8_t> first = Draw(&drawCalls);
+  EXPECT_EQ(Draw(&drawCalls), first) << "a still frame";
+  badge->transform().SetLocalPosition({0.0f, -150.0f, 0.0f});
+  const std::vector<std::uint8_t> moved = Draw(&drawCalls);
+  EXPECT_NE(moved, first);
+  EXPECT_EQ(moved, freshPicture());
+  EXPECT_EQ(Draw(&drawCalls), moved) << "held still again";
+}
+
 }  // namespace
 }  // namespace ui_test

@@ -87,13 +87,12 @@ class StillInterfaceTest : public UiTest {
     hud.badge = MakeImage("Badge", canvas, {600, -300}, {120, 120});
     hud.star = MakeImage("Badge/Star", &hud.badge->gameObject(), {10, 10}, {60, 60});
     hud.star->color = {1.0f, 1.0f, 0.0f, 1.0f};
-    // On a canvas of its own: its settings carry no stamps, so a canvas holding it is always
-    // walked, and the first one should show what a canvas taken over whole does.
+    // On a canvas of its own, so that an object can move between canvases.
     hud.side = MakeCanvas("Side");
     hud.list = &MakeRect("List", hud.side, {-600, -250}, {200, 300})->gameObject();
     auto* column = hud.list->AddComponent<engine::VerticalLayoutGroup>();
-    column->spacing = 10.0f;
-    hud.list->AddComponent<engine::CanvasGroup>()->alpha = 0.8f;
+    column->SetSpacing(10.0f);
+    hud.list->AddComponent<engine::CanvasGroup>()->SetAlpha(0.8f);
     hud.firstRow = &MakeImage("List/First", hud.list, {0, 0}, {0, 60})->gameObject();
     MakeImage("List/Second", hud.list, {0, 0}, {0, 60});
   }
@@ -134,7 +133,7 @@ const ChangeCase kChanges[] = {
        t.timer->transform().SetLocalRotation(engine::EulerToQuat({0.0f, 0.0f, 30.0f}));
      }},
     {"GroupFaded", [](Hud& t) {
-       t.panel->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+       t.panel->gameObject().AddComponent<engine::CanvasGroup>()->SetAlpha(0.5f);
      }},
     {"ImageDisabled", [](Hud& t) { t.timer->SetEnabled(false); }},
     {"ObjectHidden", [](Hud& t) { t.panel->gameObject().SetActive(false); }},
@@ -163,9 +162,9 @@ const ChangeCase kChanges[] = {
        t.ui->BuildDrawList();
        t.badge->SetEnabled(false);
      }},
-    {"LayoutSpacing", [](Hud& t) { t.list->GetComponent<engine::VerticalLayoutGroup>()->spacing = 30.0f; }},
+    {"LayoutSpacing", [](Hud& t) { t.list->GetComponent<engine::VerticalLayoutGroup>()->SetSpacing(30.0f); }},
     {"LayoutRowHidden", [](Hud& t) { t.firstRow->SetActive(false); }},
-    {"GroupAlphaChanged", [](Hud& t) { t.list->GetComponent<engine::CanvasGroup>()->alpha = 0.3f; }},
+    {"GroupAlphaChanged", [](Hud& t) { t.list->GetComponent<engine::CanvasGroup>()->SetAlpha(0.3f); }},
 };
 
 class StillInterfaceChange : public StillInterfaceTest, public testing::WithParamInterface<ChangeCase> {};

@@ -128,7 +128,7 @@ class MainMenuTest : public testing::GameplayTest {
     contentRect->SetAnchorMax({1, 1});
     contentRect->SetSizeDelta({0, 0});
     auto* grid = content->AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = {210, 206};
+    grid->SetCellSize({210, 206});
     return panel;
   }
   engine::Asset<engine::Template> Tile(const std::string& name) {
