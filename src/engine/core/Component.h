@@ -54,7 +54,8 @@ class Component : public Object {
   virtual const char* TypeName() const = 0;
   virtual std::unique_ptr<Component> NewOfSameType() const = 0;
   /// Lists the designer settings once: `f("mass", mass);`. Loading from JSON, template copies and
-  /// validation all go through it, so settings are plain members.
+  /// validation all go through it, so settings are plain members (except the few the interface's
+  /// layout reads, which are behind setters that stamp the object: SetStamped).
   virtual void Reflect(Fields&) {}
   /// A float an animation clip may drive by name (e.g. "color.a", "fillAmount"); null if none.
   virtual float* FindFloatProperty(std::string_view) { return nullptr; }
