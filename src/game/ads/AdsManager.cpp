@@ -11,14 +11,14 @@
 #include "game/ads/InterstitialAdProvider.h"
 #include "game/ads/RewardType.h"
 #include "game/ads/RewardedAdProvider.h"
-#include "game/audio/SingleInstance.h"
+#include "engine/core/SingleInstance.h"
 #include "game/data/PreferenceKeys.h"
 #include "game/gameplay/BallLogic.h"
 #include "game/gameplay/PlayerLogic.h"
 
 namespace game {
 namespace {
-SingleInstance<AdsManager> g_instance;
+engine::SingleInstance<AdsManager, engine::kFirstWinsAndSurvivesLoads> g_instance;
 }  // namespace
 
 AdsManager* AdsManager::Instance() { return g_instance.get(); }

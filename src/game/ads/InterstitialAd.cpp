@@ -5,12 +5,12 @@
 #include "engine/core/Operations.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdsPlatform.h"
-#include "game/audio/SingleInstance.h"
+#include "engine/core/SingleInstance.h"
 
 namespace game {
 namespace {
 // An adapter lives as long as the object that holds it.
-SingleInstance<InterstitialAd, false> g_instance;
+engine::SingleInstance<InterstitialAd, engine::kFirstWins> g_instance;
 }  // namespace
 
 InterstitialAd* InterstitialAd::Instance() { return g_instance.get(); }

@@ -5,12 +5,12 @@
 #include "engine/core/Log.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsSettings.h"
-#include "game/audio/SingleInstance.h"
+#include "engine/core/SingleInstance.h"
 
 namespace game {
 namespace {
 // An adapter lives as long as the object that holds it.
-SingleInstance<InterstitialAdProvider, false> g_instance;
+engine::SingleInstance<InterstitialAdProvider, engine::kFirstWins> g_instance;
 double Now() { return engine::Engine::Get().time().unscaledTime(); }
 }  // namespace
 

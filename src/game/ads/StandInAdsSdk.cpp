@@ -7,7 +7,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdsSettings.h"
-#include "game/audio/SingleInstance.h"
+#include "engine/core/SingleInstance.h"
 #include "game/data/DataManager.h"
 #include "game/localization/StringTable.h"
 #include "game/menu/MainMenuObjectHelper.h"
@@ -15,7 +15,7 @@
 namespace game {
 namespace {
 
-SingleInstance<StandInAdsSdk> g_instance;
+engine::SingleInstance<StandInAdsSdk, engine::kFirstWinsAndSurvivesLoads> g_instance;
 
 double Now() { return engine::Engine::Get().time().unscaledTime(); }
 

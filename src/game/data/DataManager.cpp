@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SystemLanguage.h"
 #include "game/data/DataSaver.h"
@@ -18,7 +19,7 @@ namespace {
 
 using engine::Log;
 
-engine::Ref<DataManager> g_instance;
+engine::SingleInstance<DataManager, engine::kFirstWinsAndSurvivesLoads> g_instance;
 bool g_mouseInput = false;
 std::function<void(const std::string&)> g_openAchievement;
 
@@ -44,10 +45,7 @@ void DataManager::Reflect(engine::Fields& f) {
       "defaultSkin", defaultSkin)("ballsSO", ballsSO)("defaultBall", defaultBall);
 }
 
-DataManager* DataManager::Instance() {
-  DataManager* manager = g_instance.get();
-  return manager && !manager->destroying() ? manager : nullptr;
-}
+DataManager* DataManager::Instance() { return g_instance.get(); }
 
 void DataManager::SetMouseInput(bool mouse) { g_mouseInput = mouse; }
 bool DataManager::MouseInput() { return g_mouseInput; }
@@ -57,12 +55,7 @@ void DataManager::ConnectAchievements(std::function<void(const std::string&)> op
 }
 
 void DataManager::Awake() {
-  if (DataManager* current = Instance(); current && current != this) {
-    engine::Destroy(&gameObject());
-    return;
-  }
-  g_instance = this;
-  engine::DontDestroyOnLoad(&gameObject());
+  if (!g_instance.Claim(*this)) return;
   AddDataStateKeys(engine::Engine::Get());
   if (!defaultLevel || !defaultSkin || !defaultBall) {
     Log::Error("DataManager on " + gameObject().name() +
@@ -71,9 +64,7 @@ void DataManager::Awake() {
   DataLoad();
 }
 
-void DataManager::OnDestroy() {
-  if (g_instance.get() == this) g_instance.Reset();
-}
+void DataManager::OnDestroy() { g_instance.Release(*this); }
 
 void DataManager::DataLoad() {
   const JsonSaves saves =

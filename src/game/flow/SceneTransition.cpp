@@ -16,14 +16,14 @@
 #include "game/GameSpeed.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/MusicManager.h"
-#include "game/audio/SingleInstance.h"
+#include "engine/core/SingleInstance.h"
 #include "game/flow/FlowSetup.h"
 #include "game/flow/SceneSwitch.h"
 
 namespace game {
 
 namespace {
-SingleInstance<SceneTransition> g_instance;
+engine::SingleInstance<SceneTransition, engine::kFirstWinsAndSurvivesLoads> g_instance;
 }  // namespace
 
 SceneTransition* SceneTransition::Instance() { return g_instance.get(); }

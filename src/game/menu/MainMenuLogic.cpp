@@ -11,6 +11,7 @@
 #include "engine/core/Operations.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,7 +29,7 @@
 namespace game {
 namespace {
 
-engine::Ref<MainMenuLogic> g_instance;
+engine::SingleInstance<MainMenuLogic, engine::kLatestWinsUntilDestroyed> g_instance;
 
 const char* TabName(MenuTab tab) {
   switch (tab) {
@@ -63,13 +64,10 @@ void MainMenuLogic::Reflect(engine::Fields& f) {
       "portraitCameraTurn", portraitCameraTurn);
 }
 
-MainMenuLogic* MainMenuLogic::Instance() {
-  MainMenuLogic* menu = g_instance.get();
-  return menu && !menu->destroying() ? menu : nullptr;
-}
+MainMenuLogic* MainMenuLogic::Instance() { return g_instance.get(); }
 
 void MainMenuLogic::Awake() {
-  g_instance = this;
+  g_instance.Claim(*this);
   if (menuCamera) {
     _cameraStart = menuCamera->transform().localPosition();
     _cameraStartRotation = menuCamera->transform().localRotation();
@@ -92,7 +90,7 @@ void MainMenuLogic::OnDisable() { DataManager::DataLoaded.Remove(this, &MainMenu
 void MainMenuLogic::OnDestroy() {
   // The event is class-wide and outlives the menu.
   DataManager::DataLoaded.Remove(this, &MainMenuLogic::UpdateData);
-  if (g_instance.get() == this) g_instance.Reset();
+  g_instance.Release(*this);
 }
 
 void MainMenuLogic::ReflectOperations(engine::Operations& ops) {

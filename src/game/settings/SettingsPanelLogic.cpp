@@ -13,13 +13,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
-#include "game/audio/SingleInstance.h"
+#include "engine/core/SingleInstance.h"
 #include "game/settings/InterfacePreferences.h"
 
 namespace game {
 namespace {
 
-SingleInstance<SettingsPanelLogic> g_instance;
+engine::SingleInstance<SettingsPanelLogic, engine::kFirstWinsAndSurvivesLoads> g_instance;
 
 }  // namespace
 
