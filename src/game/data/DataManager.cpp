@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -20,8 +21,12 @@ namespace {
 using engine::Log;
 
 engine::SingleInstance<DataManager, engine::kFirstWinsAndSurvivesLoads> g_instance;
-bool g_mouseInput = false;
-std::function<void(const std::string&)> g_openAchievement;
+// Set by the program's options and by the achievements controller; a fresh engine has neither.
+struct Connections {
+  bool mouseInput = false;
+  std::function<void(const std::string&)> openAchievement;
+};
+engine::ClassWide<Connections> g_connections;
 
 template <class T>
 engine::Asset<T> ChosenOrDefault(const std::vector<engine::Asset<T>>& catalogue,
@@ -47,11 +52,11 @@ void DataManager::Reflect(engine::Fields& f) {
 
 DataManager* DataManager::Instance() { return g_instance.get(); }
 
-void DataManager::SetMouseInput(bool mouse) { g_mouseInput = mouse; }
-bool DataManager::MouseInput() { return g_mouseInput; }
+void DataManager::SetMouseInput(bool mouse) { g_connections.mouseInput = mouse; }
+bool DataManager::MouseInput() { return g_connections.mouseInput; }
 
 void DataManager::ConnectAchievements(std::function<void(const std::string&)> openAchievement) {
-  g_openAchievement = std::move(openAchievement);
+  g_connections.openAchievement = std::move(openAchievement);
 }
 
 void DataManager::Awake() {
@@ -72,7 +77,7 @@ void DataManager::DataLoad() {
   _currentScore = saves.score;
   _achievementsSaves = saves.achievementsSaves;
   _openedMenuObjects = saves.openedMenuObjects;
-  _isMobile = !g_mouseInput;
+  _isMobile = !g_connections.mouseInput;
   _currentLanguage = SystemLanguageAndroid();
   _canSave = true;
   // A game started straight in a level never passes the menu, which otherwise dresses the figure.
@@ -153,7 +158,7 @@ void DataManager::AddOpenedObject(const std::string& objectID, bool save) {
 }
 
 void DataManager::TryOpenAchievement(const std::string& objectID) {
-  if (g_openAchievement) g_openAchievement(objectID);
+  if (g_connections.openAchievement) g_connections.openAchievement(objectID);
 }
 
 void DataManager::NewScoreLeaderBoard(const std::string&, int) {}

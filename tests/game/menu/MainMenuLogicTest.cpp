@@ -57,7 +57,7 @@ class MainMenuTest : public testing::GameplayTest {
     material = std::make_shared<engine::Material>();
   }
   ~MainMenuTest() override {
-    DataManager::DataLoaded.Clear();
+    DataManager::DataLoaded.RemoveAll(this);
     engine.scenes().ResetActive("Empty");
     SceneTransition::ResetClassState();
   }
