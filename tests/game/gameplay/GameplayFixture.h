@@ -34,7 +34,6 @@ class GameplayTest : public testing_support::EngineTest {
     engine::RegisterAnimAssets(engine.assets());
   }
   ~GameplayTest() override {
-    BodyHitSystem::PlayerResetHealth.Clear();
     engine::PreferenceStore::CloseShared();
     DataSaver::SetCipher(std::nullopt);
     engine::Folders::Set({}, {});
