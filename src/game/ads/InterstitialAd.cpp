@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Operations.h"
 #include "engine/core/Log.h"
-#include "game/ads/AdsPlatform.h"
+#include "engine/core/Operations.h"
 #include "engine/core/SingleInstance.h"
+#include "game/ads/AdsPlatform.h"
 
 namespace game {
 namespace {

@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsSettings.h"
-#include "engine/core/SingleInstance.h"
 
 namespace game {
 namespace {

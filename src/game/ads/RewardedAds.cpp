@@ -2,11 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Operations.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
+#include "engine/core/SingleInstance.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsPlatform.h"
-#include "engine/core/SingleInstance.h"
 
 namespace game {
 namespace {

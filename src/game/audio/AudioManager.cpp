@@ -9,8 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
-#include "engine/platform/PreferenceStore.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/platform/PreferenceStore.h"
 #include "game/data/PreferenceKeys.h"
 
 namespace game {

@@ -11,12 +11,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameSpeed.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/MusicManager.h"
-#include "engine/core/SingleInstance.h"
 #include "game/flow/FlowSetup.h"
 #include "game/flow/SceneSwitch.h"
 
