@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,11 @@ namespace game {
 namespace {
 
 engine::SingleInstance<MainMenuLogic, engine::kLatestWinsUntilDestroyed> g_instance;
+
+struct Built {
+  bool none = true;  // no menu built yet, in any scene load
+};
+engine::ClassWide<Built> g_built;
 
 const char* TabName(MenuTab tab) {
   switch (tab) {
@@ -65,6 +71,8 @@ void MainMenuLogic::Reflect(engine::Fields& f) {
 }
 
 MainMenuLogic* MainMenuLogic::Instance() { return g_instance.get(); }
+
+bool MainMenuLogic::FirstLoad() { return g_built.none; }
 
 void MainMenuLogic::Awake() {
   g_instance.Claim(*this);
@@ -116,7 +124,7 @@ void MainMenuLogic::UpdateData() {
   OpenPanel(_built ? _tab : MenuTab::Levels);
   _built = true;
   ++_buildCount;
-  _firstLoad = false;
+  g_built.none = false;
   // The save raises DataLoaded, which runs this build once more inside the call; it finds
   // everything open already and does not save again.
   if (_needSaveOpenedObjects) data->SaveProgress();
