@@ -9,7 +9,7 @@ constinit ClassWideBase* g_first = nullptr;
 
 }  // namespace
 
-ClassWideBase::ClassWideBase() : _next(g_first) { g_first = this; }
+ClassWideBase::ClassWideBase(Reset reset) : _reset(reset), _next(g_first) { g_first = this; }
 
 ClassWideBase::~ClassWideBase() {
   for (ClassWideBase** link = &g_first; *link; link = &(*link)->_next) {
@@ -21,7 +21,7 @@ ClassWideBase::~ClassWideBase() {
 }
 
 void ResetClassWideState() {
-  for (ClassWideBase* value = g_first; value; value = value->_next) value->ResetToInitial();
+  for (ClassWideBase* value = g_first; value; value = value->_next) value->_reset(*value);
 }
 
 }  // namespace engine::detail

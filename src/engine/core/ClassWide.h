@@ -12,12 +12,13 @@ class ClassWideBase {
   ClassWideBase& operator=(const ClassWideBase&) = delete;
 
  protected:
-  ClassWideBase();
+  using Reset = void (*)(ClassWideBase&);
+  explicit ClassWideBase(Reset reset);
   ~ClassWideBase();
 
  private:
-  virtual void ResetToInitial() = 0;
   friend void ResetClassWideState();
+  Reset _reset;
   ClassWideBase* _next = nullptr;
 };
 
@@ -38,10 +39,10 @@ void ResetClassWideState();
 template <class T>
 class ClassWide : public T, private detail::ClassWideBase {
  public:
-  ClassWide() = default;
+  ClassWide() : detail::ClassWideBase(&ResetToInitial) {}
 
  private:
-  void ResetToInitial() override { static_cast<T&>(*this) = T{}; }
+  static void ResetToInitial(detail::ClassWideBase& base) { static_cast<T&>(static_cast<ClassWide&>(base)) = T{}; }
 };
 
 }  // namespace engine
