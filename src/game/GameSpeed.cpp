@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/Engine.h"
 
 namespace game {
@@ -12,15 +13,19 @@ struct Speed {
   float timeScale;
   float fixedDeltaTime;
 };
-std::optional<Speed> g_held;
+// The hold belongs to the engine whose clock it stopped.
+struct Hold {
+  std::optional<Speed> speed;
+};
+engine::ClassWide<Hold> g_hold;
 
 }  // namespace
 
 void SetGameSpeed(float scale) {
-  if (g_held) {
+  if (g_hold.speed) {
     if (!std::isfinite(scale) || scale < 0.0f) return;  // refused, as the clock refuses it
-    g_held->timeScale = scale;
-    if (scale > 0.0f) g_held->fixedDeltaTime = kBaseFixedDeltaTime * scale;
+    g_hold.speed->timeScale = scale;
+    if (scale > 0.0f) g_hold.speed->fixedDeltaTime = kBaseFixedDeltaTime * scale;
     return;
   }
   engine::Time& time = engine::Engine::Get().time();
@@ -30,19 +35,19 @@ void SetGameSpeed(float scale) {
 
 void HoldGameSpeed() {
   engine::Time& time = engine::Engine::Get().time();
-  if (!g_held) g_held = Speed{time.timeScale(), time.fixedDeltaTime()};
+  if (!g_hold.speed) g_hold.speed = Speed{time.timeScale(), time.fixedDeltaTime()};
   time.SetTimeScale(0.0f);
 }
 
 void ReleaseGameSpeed() {
-  if (!g_held) return;
-  const Speed speed = *g_held;
-  g_held.reset();
+  if (!g_hold.speed) return;
+  const Speed speed = *g_hold.speed;
+  g_hold.speed.reset();
   engine::Time& time = engine::Engine::Get().time();
   time.SetTimeScale(speed.timeScale);
   time.SetFixedDeltaTime(speed.fixedDeltaTime);
 }
 
-bool GameSpeedHeld() { return g_held.has_value(); }
+bool GameSpeedHeld() { return g_hold.speed.has_value(); }
 
 }  // namespace game

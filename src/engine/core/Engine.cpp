@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
@@ -61,6 +62,8 @@ std::uint32_t LayerNames::Mask(std::initializer_list<std::string_view> names) co
 Engine::Engine() {
   assert(g_engine == nullptr && "Only one Engine may exist at a time: destroy the previous one first");
   g_engine = this;
+  // Whatever ran before this engine (an earlier one, or code with none) leaves nothing behind.
+  detail::ResetClassWideState();
   _scheduler = std::make_unique<Scheduler>(_time);
   _scenes = std::make_unique<SceneManager>(*this);
   Template::RegisterLoader(_assets, _components);
@@ -75,6 +78,8 @@ Engine::~Engine() {
   _assets.ClearCache();  // templates free their prototypes before the subsystems go
   ClearSubsystems();
   _scheduler.reset();
+  // Last, so that every OnDestroy above could still remove its listeners and release its instance.
+  detail::ResetClassWideState();
   g_engine = nullptr;
 }
 

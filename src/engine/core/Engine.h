@@ -67,7 +67,9 @@ class LayerNames {
 };
 
 /// The engine: its services, its subsystems, and the frame. There is exactly one at a time (the
-/// one documented global, reached with Engine::Get()); tests make a fresh one per test.
+/// one documented global, reached with Engine::Get()); tests make a fresh one per test. Class-wide
+/// state (ClassWide values: static events, single instances, counts kept across scene loads) is
+/// put back to its initial value when an Engine starts and again when it ends.
 ///
 /// The frame (RunFrame), in this order:
 /// 1. Input: subsystems queue window events (PollInput), the input state for this frame is made,

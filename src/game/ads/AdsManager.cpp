@@ -1,24 +1,33 @@
 #include "game/ads/AdsManager.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/core/ClassWide.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/GameSpeed.h"
 #include "game/ads/InterstitialAdProvider.h"
 #include "game/ads/RewardType.h"
 #include "game/ads/RewardedAdProvider.h"
-#include "game/audio/SingleInstance.h"
 #include "game/data/PreferenceKeys.h"
 #include "game/gameplay/BallLogic.h"
 #include "game/gameplay/PlayerLogic.h"
 
 namespace game {
 namespace {
-SingleInstance<AdsManager> g_instance;
+engine::SingleInstance<AdsManager, engine::kFirstWinsAndSurvivesLoads> g_instance;
+
+// Counted for the whole run, whichever facade object is live: adapters pause and resume through
+// the class.
+struct Pauses {
+  int held = 0;
+  bool soundPausedBefore = false;
+};
+engine::ClassWide<Pauses> g_pauses;
 }  // namespace
 
 AdsManager* AdsManager::Instance() { return g_instance.get(); }
@@ -46,10 +55,12 @@ void AdsManager::ShowRewardAd(const std::string& id) {
   if (RewardedAdProvider* provider = RewardedAdProvider::Instance()) provider->LoadAndShow(*reward);
 }
 
+int AdsManager::pauseCount() { return g_pauses.held; }
+
 void AdsManager::PauseGameAd(bool pause) {
   if (pause) {
-    if (_pauses++ == 0) {
-      _soundPausedBefore = engine::AudioListener::pause();
+    if (g_pauses.held++ == 0) {
+      g_pauses.soundPausedBefore = engine::AudioListener::pause();
       HoldGameSpeed();
     }
     engine::AudioListener::SetPause(true);
@@ -57,10 +68,10 @@ void AdsManager::PauseGameAd(bool pause) {
   }
   // An end without its pause (a callback that came twice) must not resume a pause held by another
   // advertisement.
-  if (_pauses == 0) return;
-  if (--_pauses > 0) return;
+  if (g_pauses.held == 0) return;
+  if (--g_pauses.held > 0) return;
   ReleaseGameSpeed();
-  engine::AudioListener::SetPause(_soundPausedBefore);
+  engine::AudioListener::SetPause(g_pauses.soundPausedBefore);
 }
 
 bool AdsManager::PlayInMotion() {
@@ -91,16 +102,5 @@ void AdsManager::FullScreenAdStart() { FullScreenAdStartEvent.Raise(); }
 void AdsManager::FullScreenAdClose() { FullScreenAdCloseEvent.Raise(); }
 void AdsManager::RewardAdStart(const std::string& id) { RewardAdStartEvent.Raise(id); }
 void AdsManager::RewardAdClose(const std::string& id) { RewardAdCloseEvent.Raise(id); }
-
-void AdsManager::ResetClassState() {
-  if (_pauses > 0) ReleaseGameSpeed();
-  _pauses = 0;
-  _soundPausedBefore = false;
-  FullScreenAdStartEvent.Clear();
-  FullScreenAdCloseEvent.Clear();
-  RewardAdStartEvent.Clear();
-  RewardAdCloseEvent.Clear();
-  RewardedAdProvider::RewardUnavailableEvent.Clear();
-}
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/ads/AdFairness.h"
@@ -29,10 +30,10 @@ class AdsManager : public engine::Behaviour {
 
   /// Raised around advertisements: a full-screen one appearing and going, a rewarded one
   /// appearing, and a rewarded one that granted its reward (with the reward id).
-  static inline engine::Event<> FullScreenAdStartEvent;
-  static inline engine::Event<> FullScreenAdCloseEvent;
-  static inline engine::Event<const std::string&> RewardAdStartEvent;
-  static inline engine::Event<const std::string&> RewardAdCloseEvent;
+  static inline engine::ClassWide<engine::Event<>> FullScreenAdStartEvent;
+  static inline engine::ClassWide<engine::Event<>> FullScreenAdCloseEvent;
+  static inline engine::ClassWide<engine::Event<const std::string&>> RewardAdStartEvent;
+  static inline engine::ClassWide<engine::Event<const std::string&>> RewardAdCloseEvent;
 
   /// Asks the interstitial adapter to show its advertisement (or to load one, if it has none yet).
   void ShowFullScreenAd();
@@ -42,7 +43,7 @@ class AdsManager : public engine::Behaviour {
   /// Stops (true) or lets go on (false) the game around an advertisement. Counted; a false with no
   /// pause held does nothing.
   static void PauseGameAd(bool pause);
-  static int pauseCount() { return _pauses; }
+  static int pauseCount();
 
   /// Whether a full-screen advertisement that fell due at a scene switch may be shown now
   /// (AdFairness over the settings in force).
@@ -55,9 +56,6 @@ class AdsManager : public engine::Behaviour {
   static void RewardAdStart(const std::string& id);
   static void RewardAdClose(const std::string& id);
 
-  /// Back to the state of a fresh process (tests): no pause held, no listeners.
-  static void ResetClassState();
-
   void Awake() override;
   void OnDestroy() override;
 
@@ -65,9 +63,6 @@ class AdsManager : public engine::Behaviour {
   bool _firstSession = true;
   double _sessionStartedAt = 0.0;
   std::optional<double> _lastFullScreenAt;
-
-  static inline int _pauses = 0;
-  static inline bool _soundPausedBefore = false;
 };
 
 }  // namespace game

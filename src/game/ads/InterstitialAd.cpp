@@ -2,15 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Operations.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
+#include "engine/core/SingleInstance.h"
 #include "game/ads/AdsPlatform.h"
-#include "game/audio/SingleInstance.h"
 
 namespace game {
 namespace {
 // An adapter lives as long as the object that holds it.
-SingleInstance<InterstitialAd, false> g_instance;
+engine::SingleInstance<InterstitialAd, engine::kFirstWins> g_instance;
 }  // namespace
 
 InterstitialAd* InterstitialAd::Instance() { return g_instance.get(); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "game/ads/CurrentSdk.h"
 
 namespace game {
 
@@ -53,11 +54,8 @@ class PrimaryAdsSdk {
   virtual PrimaryAdRequest BuildRequest() { return {}; }
 
   /// The SDK this build talks to, or null before it is up.
-  static PrimaryAdsSdk* Current() { return _current; }
-  static void SetCurrent(PrimaryAdsSdk* sdk) { _current = sdk; }
-
- private:
-  static inline PrimaryAdsSdk* _current = nullptr;
+  static PrimaryAdsSdk* Current() { return CurrentSdk<PrimaryAdsSdk>::Get(); }
+  static void SetCurrent(PrimaryAdsSdk* sdk) { CurrentSdk<PrimaryAdsSdk>::Set(sdk); }
 };
 
 }  // namespace game

@@ -3,14 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsSettings.h"
-#include "game/audio/SingleInstance.h"
 
 namespace game {
 namespace {
 // An adapter lives as long as the object that holds it.
-SingleInstance<RewardedAdProvider, false> g_instance;
+engine::SingleInstance<RewardedAdProvider, engine::kFirstWins> g_instance;
 double Now() { return engine::Engine::Get().time().unscaledTime(); }
 }  // namespace
 

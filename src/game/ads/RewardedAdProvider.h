@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/ads/LoadRetry.h"
@@ -29,7 +30,7 @@ class RewardedAdProvider : public engine::Behaviour, public PrimaryAdListener {
  public:
   static RewardedAdProvider* Instance();
   /// Raised with the reward id when an advertisement the player asked for could not be loaded.
-  static inline engine::Event<const std::string&> RewardUnavailableEvent;
+  static inline engine::ClassWide<engine::Event<const std::string&>> RewardUnavailableEvent;
   /// The ad units, from the settings.
   static std::string RewardedBlockIdTripleScore();
   static std::string RewardedBlockIdBallsRain();

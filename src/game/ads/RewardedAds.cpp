@@ -2,16 +2,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Operations.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
+#include "engine/core/SingleInstance.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsPlatform.h"
-#include "game/audio/SingleInstance.h"
 
 namespace game {
 namespace {
 // An adapter lives as long as the object that holds it.
-SingleInstance<RewardedAds, false> g_instance;
+engine::SingleInstance<RewardedAds, engine::kFirstWins> g_instance;
 }  // namespace
 
 RewardedAds* RewardedAds::Instance() { return g_instance.get(); }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/ads/CurrentSdk.h"
+
 namespace game {
 
 enum class SecondaryInitError { Internal, InvalidArgument };
@@ -50,11 +52,8 @@ class SecondaryAdsSdk {
   virtual void Load(const std::string& unitId, SecondaryLoadListener* listener) = 0;
   virtual void Show(const std::string& unitId, SecondaryShowListener* listener) = 0;
 
-  static SecondaryAdsSdk* Current() { return _current; }
-  static void SetCurrent(SecondaryAdsSdk* sdk) { _current = sdk; }
-
- private:
-  static inline SecondaryAdsSdk* _current = nullptr;
+  static SecondaryAdsSdk* Current() { return CurrentSdk<SecondaryAdsSdk>::Get(); }
+  static void SetCurrent(SecondaryAdsSdk* sdk) { CurrentSdk<SecondaryAdsSdk>::Set(sdk); }
 };
 
 }  // namespace game

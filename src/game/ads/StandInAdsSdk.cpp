@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "game/ads/AdsSettings.h"
-#include "game/audio/SingleInstance.h"
 #include "game/data/DataManager.h"
 #include "game/localization/StringTable.h"
 #include "game/menu/MainMenuObjectHelper.h"
@@ -15,7 +16,15 @@
 namespace game {
 namespace {
 
-SingleInstance<StandInAdsSdk> g_instance;
+engine::SingleInstance<StandInAdsSdk, engine::kFirstWinsAndSurvivesLoads> g_instance;
+
+// Kept for the run rather than per object: the failing switch comes from the program's options
+// before the SDK object exists, and house promotions take turns across scene loads.
+struct RunState {
+  std::optional<bool> forcedFailing;
+  unsigned promotionTurn = 0;
+};
+engine::ClassWide<RunState> g_run;
 
 double Now() { return engine::Engine::Get().time().unscaledTime(); }
 
@@ -148,7 +157,8 @@ std::string_view CompletionName(SecondaryCompletion state) {
 
 StandInAdsSdk* StandInAdsSdk::Instance() { return g_instance.get(); }
 
-bool StandInAdsSdk::Failing() { return _forcedFailing.value_or(AdsSettings::Current().failLoads); }
+void StandInAdsSdk::SetFailing(std::optional<bool> failing) { g_run.forcedFailing = failing; }
+bool StandInAdsSdk::Failing() { return g_run.forcedFailing.value_or(AdsSettings::Current().failLoads); }
 
 void StandInAdsSdk::Awake() {
   if (!g_instance.Claim(*this)) return;
@@ -311,7 +321,7 @@ HouseAdLogic::Promotion StandInAdsSdk::NextPromotion() {
     if (std::find(opened.begin(), opened.end(), *c.objectID) == opened.end()) closed.push_back(c);
   }
   const std::vector<Candidate>& pool = closed.empty() ? candidates : closed;
-  const Candidate& chosen = pool[_promotionTurn++ % pool.size()];
+  const Candidate& chosen = pool[g_run.promotionTurn++ % pool.size()];
   const std::string name = MainMenuObjectHelper::DisplayName(*chosen.objectID);
   return {TrFormat(chosen.level ? "ads.houseLevel" : "ads.houseSkin", {{"name", name}}), chosen.sprite};
 }

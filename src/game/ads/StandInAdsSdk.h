@@ -38,7 +38,7 @@ class StandInAdsSdk : public engine::Behaviour, public PrimaryAdsSdk, public Sec
   void Reflect(engine::Fields& f) override { f("houseAd", houseAd); }
 
   /// Forces every load to fail (true), to succeed (false), or leaves it to the settings (none).
-  static void SetFailing(std::optional<bool> failing) { _forcedFailing = failing; }
+  static void SetFailing(std::optional<bool> failing);
   static bool Failing();
 
   /// What is on screen, for the state file.
@@ -92,8 +92,6 @@ class StandInAdsSdk : public engine::Behaviour, public PrimaryAdsSdk, public Sec
   bool _ageRestricted = false;
   bool _initialized = false;
   std::set<std::string> _loadedUnits;  // the secondary SDK's
-  static inline std::optional<bool> _forcedFailing;
-  static inline unsigned _promotionTurn = 0;
 };
 
 }  // namespace game

@@ -9,14 +9,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/platform/PreferenceStore.h"
-#include "game/audio/SingleInstance.h"
 #include "game/data/PreferenceKeys.h"
 
 namespace game {
 namespace {
 
-SingleInstance<AudioManager> g_instance;
+engine::SingleInstance<AudioManager, engine::kFirstWinsAndSurvivesLoads> g_instance;
 
 /// A stored volume that is not a number counts as absent: the start-up must not carry it on.
 float StoredVolume(const char* key, float fallback = AudioManager::kDefaultVolume) {

@@ -10,14 +10,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "game/audio/SingleInstance.h"
+#include "engine/core/SingleInstance.h"
 
 namespace game {
 namespace {
 
 constexpr std::array<std::string_view, 2> kMusicTypeNames = {"MainMenu", "Game"};
 
-SingleInstance<MusicManager> g_instance;
+engine::SingleInstance<MusicManager, engine::kFirstWinsAndSurvivesLoads> g_instance;
 
 /// Moves `current` towards `target` by at most `maxDelta`, landing exactly on the target when
 /// closer. "Closer" allows for the rounding of the steps taken so far, so a fade of n steps never

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SystemLanguage.h"
 #include "game/data/DataSaver.h"
@@ -18,9 +20,13 @@ namespace {
 
 using engine::Log;
 
-engine::Ref<DataManager> g_instance;
-bool g_mouseInput = false;
-std::function<void(const std::string&)> g_openAchievement;
+engine::SingleInstance<DataManager, engine::kFirstWinsAndSurvivesLoads> g_instance;
+// Set by the program's options and by the achievements controller; a fresh engine has neither.
+struct Connections {
+  bool mouseInput = false;
+  std::function<void(const std::string&)> openAchievement;
+};
+engine::ClassWide<Connections> g_connections;
 
 template <class T>
 engine::Asset<T> ChosenOrDefault(const std::vector<engine::Asset<T>>& catalogue,
@@ -44,25 +50,17 @@ void DataManager::Reflect(engine::Fields& f) {
       "defaultSkin", defaultSkin)("ballsSO", ballsSO)("defaultBall", defaultBall);
 }
 
-DataManager* DataManager::Instance() {
-  DataManager* manager = g_instance.get();
-  return manager && !manager->destroying() ? manager : nullptr;
-}
+DataManager* DataManager::Instance() { return g_instance.get(); }
 
-void DataManager::SetMouseInput(bool mouse) { g_mouseInput = mouse; }
-bool DataManager::MouseInput() { return g_mouseInput; }
+void DataManager::SetMouseInput(bool mouse) { g_connections.mouseInput = mouse; }
+bool DataManager::MouseInput() { return g_connections.mouseInput; }
 
 void DataManager::ConnectAchievements(std::function<void(const std::string&)> openAchievement) {
-  g_openAchievement = std::move(openAchievement);
+  g_connections.openAchievement = std::move(openAchievement);
 }
 
 void DataManager::Awake() {
-  if (DataManager* current = Instance(); current && current != this) {
-    engine::Destroy(&gameObject());
-    return;
-  }
-  g_instance = this;
-  engine::DontDestroyOnLoad(&gameObject());
+  if (!g_instance.Claim(*this)) return;
   AddDataStateKeys(engine::Engine::Get());
   if (!defaultLevel || !defaultSkin || !defaultBall) {
     Log::Error("DataManager on " + gameObject().name() +
@@ -71,9 +69,7 @@ void DataManager::Awake() {
   DataLoad();
 }
 
-void DataManager::OnDestroy() {
-  if (g_instance.get() == this) g_instance.Reset();
-}
+void DataManager::OnDestroy() { g_instance.Release(*this); }
 
 void DataManager::DataLoad() {
   const JsonSaves saves =
@@ -81,7 +77,7 @@ void DataManager::DataLoad() {
   _currentScore = saves.score;
   _achievementsSaves = saves.achievementsSaves;
   _openedMenuObjects = saves.openedMenuObjects;
-  _isMobile = !g_mouseInput;
+  _isMobile = !g_connections.mouseInput;
   _currentLanguage = SystemLanguageAndroid();
   _canSave = true;
   // A game started straight in a level never passes the menu, which otherwise dresses the figure.
@@ -162,7 +158,7 @@ void DataManager::AddOpenedObject(const std::string& objectID, bool save) {
 }
 
 void DataManager::TryOpenAchievement(const std::string& objectID) {
-  if (g_openAchievement) g_openAchievement(objectID);
+  if (g_connections.openAchievement) g_connections.openAchievement(objectID);
 }
 
 void DataManager::NewScoreLeaderBoard(const std::string&, int) {}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/core/ClassWide.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
@@ -55,7 +56,7 @@ class DataManager : public engine::Component {
   /// they were added. Class-wide, so listeners added before the manager exists hear the first
   /// raise. A listener may save again inside a raise; the nested raise happens at once. A chain
   /// deeper than kMaxNestedRaises is cut (logged as an error) rather than overflowing the stack.
-  static inline engine::Event<> DataLoaded;
+  static inline engine::ClassWide<engine::Event<>> DataLoaded;
   static constexpr int kMaxNestedRaises = 32;
 
   const std::vector<engine::Asset<LevelSO>>& LevelsSO() const { return levelsSO; }

@@ -1,5 +1,6 @@
 #include "game/flow/HelperLogic.h"
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataManager.h"
@@ -8,7 +9,10 @@ namespace game {
 
 namespace {
 // The state file reads the hint through this; the helper that set it clears it when it goes.
-const HelperLogic* g_shown = nullptr;
+struct Shown {
+  const HelperLogic* helper = nullptr;
+};
+engine::ClassWide<Shown> g_shown;
 }  // namespace
 
 void HelperLogic::Start() {
@@ -22,16 +26,17 @@ void HelperLogic::Start() {
   const bool mobile = data->IsMobile();
   if (helperPC) helperPC->SetActive(!mobile);
   if (helperMobile) helperMobile->SetActive(mobile);
-  g_shown = this;
+  g_shown.helper = this;
 }
 
 void HelperLogic::OnDestroy() {
-  if (g_shown == this) g_shown = nullptr;
+  if (g_shown.helper == this) g_shown.helper = nullptr;
 }
 
 std::string HelperLogic::ShownHintText() {
-  if (!g_shown) return {};
-  for (const engine::Ref<engine::GameObject>* hint : {&g_shown->helperPC, &g_shown->helperMobile}) {
+  const HelperLogic* shown = g_shown.helper;
+  if (!shown) return {};
+  for (const engine::Ref<engine::GameObject>* hint : {&shown->helperPC, &shown->helperMobile}) {
     engine::GameObject* object = hint->get();
     if (!object || !object->activeInHierarchy()) continue;
     if (const auto* text = object->GetComponentInChildren<engine::Text>()) return text->text;

@@ -6,24 +6,35 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/ClassWide.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameSpeed.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/MusicManager.h"
-#include "game/audio/SingleInstance.h"
 #include "game/flow/FlowSetup.h"
 #include "game/flow/SceneSwitch.h"
 
 namespace game {
 
 namespace {
-SingleInstance<SceneTransition> g_instance;
+engine::SingleInstance<SceneTransition, engine::kFirstWinsAndSurvivesLoads> g_instance;
+
+// The switches of the whole run: the advertisement rhythm counts across every transition object.
+struct Switching {
+  std::string lastSceneName;
+  bool sceneIsSwitching = false;
+  bool showAndroidAd = false;
+  int numberOfSwitches = 0;
+  long long fullScreenAdsAsked = 0;
+};
+engine::ClassWide<Switching> g_switching;
 }  // namespace
 
 SceneTransition* SceneTransition::Instance() { return g_instance.get(); }
@@ -35,13 +46,11 @@ std::string SceneTransition::PercentText(float progress) {
   return std::to_string(percent) + "%";
 }
 
-void SceneTransition::ResetClassState() {
-  _lastSceneName.clear();
-  _sceneIsSwitching = false;
-  _showAndroidAd = false;
-  _numberOfSwitches = 0;
-  _fullScreenAdsAsked = 0;
-}
+bool SceneTransition::SceneIsSwitching() { return g_switching.sceneIsSwitching; }
+const std::string& SceneTransition::lastSceneName() { return g_switching.lastSceneName; }
+int SceneTransition::numberOfSwitches() { return g_switching.numberOfSwitches; }
+bool SceneTransition::adDue() { return g_switching.showAndroidAd; }
+long long SceneTransition::fullScreenAdsAsked() { return g_switching.fullScreenAdsAsked; }
 
 bool SceneTransition::SwitchScene(const std::string& nameScene) {
   SceneTransition* instance = Instance();
@@ -54,27 +63,28 @@ bool SceneTransition::SwitchScene(const std::string& nameScene) {
 }
 
 bool SceneTransition::StartSwitch(const std::string& nameScene) {
-  if (_sceneIsSwitching) {
+  if (g_switching.sceneIsSwitching) {
     // The engine holds back one load at a time; a second one would replace the first mid-cover.
     engine::Log::Warning("Scene switch to " + nameScene + " ignored: a switch is under way");
     return false;
   }
   engine::Engine& e = engine::Engine::Get();
-  _lastSceneName = e.scenes().activeSceneName();
+  g_switching.lastSceneName = e.scenes().activeSceneName();
   RestoreFullSpeed();
-  _sceneIsSwitching = true;
+  g_switching.sceneIsSwitching = true;
   _endFired = false;
   _loadingSceneOperation = e.scenes().LoadSceneAsync(nameScene);
   _loadingSceneOperation->allowSceneActivation = false;
   MusicManager* music = MusicManager::Instance();
   if (nameScene == kMainMenuScene) {
     if (music) music->SetMusic(MusicType::MainMenu);
-    _showAndroidAd = true;
+    g_switching.showAndroidAd = true;
   } else {
     if (music) music->SetMusic(MusicType::Game);
     // Counted in 64 bits and wrapped back so the count never overflows; the ad rhythm goes on.
-    _numberOfSwitches = static_cast<int>((static_cast<long long>(_numberOfSwitches) + 1) % 2000000000LL);
-    if (_numberOfSwitches % kAdEveryLevelSwitches == 0) _showAndroidAd = true;
+    g_switching.numberOfSwitches =
+        static_cast<int>((static_cast<long long>(g_switching.numberOfSwitches) + 1) % 2000000000LL);
+    if (g_switching.numberOfSwitches % kAdEveryLevelSwitches == 0) g_switching.showAndroidAd = true;
   }
   ShowProgress();
   if (_animator) {
@@ -109,13 +119,13 @@ void SceneTransition::OnDestroy() {
   if (_claimed) {
     // A switch cannot finish without its transition: let its scene in and end it here.
     if (_loadingSceneOperation) _loadingSceneOperation->allowSceneActivation = true;
-    _sceneIsSwitching = false;
+    g_switching.sceneIsSwitching = false;
   }
   g_instance.Release(*this);
 }
 
 void SceneTransition::Update() {
-  if (Instance() != this || !_sceneIsSwitching) return;
+  if (Instance() != this || !g_switching.sceneIsSwitching) return;
   ShowProgress();
   if (!_endFired && _loadingSceneOperation && _loadingSceneOperation->isDone() &&
       _loadingSceneOperation->failed()) {
@@ -130,7 +140,7 @@ void SceneTransition::StayInTheOldScene() {
   const std::string& stayed = engine::Engine::Get().scenes().activeSceneName();
   if (MusicManager* music = MusicManager::Instance())
     music->SetMusic(stayed == kMainMenuScene ? MusicType::MainMenu : MusicType::Game);
-  _showAndroidAd = false;
+  g_switching.showAndroidAd = false;
   Initialization(stayed);
 }
 
@@ -165,7 +175,7 @@ engine::Routine SceneTransition::WaitSceneActivation() {
 void SceneTransition::Initialization(const std::string&) {
   // Only a switch of ours is uncovered: a scene loaded another way would otherwise leave "End"
   // set, and the next switch would uncover before its scene is there.
-  if (!_sceneIsSwitching || _endFired) return;
+  if (!g_switching.sceneIsSwitching || _endFired) return;
   _endFired = true;
   if (_animator) {
     _animator->SetTrigger("End");
@@ -176,15 +186,15 @@ void SceneTransition::Initialization(const std::string&) {
 
 void SceneTransition::ActionCloseTransition() {
   SetBlocking(false);
-  _sceneIsSwitching = false;
+  g_switching.sceneIsSwitching = false;
   _loadingSceneOperation.reset();
-  if (!_showAndroidAd) return;
+  if (!g_switching.showAndroidAd) return;
   AdsManager* ads = AdsManager::Instance();
   const FullScreenVerdict verdict = ads ? ads->JudgeFullScreenAd() : FullScreenVerdict::Skip;
   if (verdict == FullScreenVerdict::WaitForNextSwitch) return;
-  _showAndroidAd = false;
+  g_switching.showAndroidAd = false;
   if (verdict == FullScreenVerdict::Show) {
-    ++_fullScreenAdsAsked;
+    ++g_switching.fullScreenAdsAsked;
     ads->ShowFullScreenAd();
   }
 }

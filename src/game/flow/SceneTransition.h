@@ -55,21 +55,19 @@ class SceneTransition : public engine::Behaviour {
   /// Starts a switch to `nameScene`. Returns false when it did not start one: a switch is already
   /// under way (ignored), or there is no transition (the scene is then loaded directly).
   static bool SwitchScene(const std::string& nameScene);
-  static bool SceneIsSwitching() { return _sceneIsSwitching; }
+  static bool SceneIsSwitching();
   /// The scene that was active when the latest switch began.
-  static const std::string& lastSceneName() { return _lastSceneName; }
-  /// Switches to scenes other than the main menu since the process began.
-  static int numberOfSwitches() { return _numberOfSwitches; }
-  static bool adDue() { return _showAndroidAd; }
-  /// Full-screen advertisements handed to the ads facade at the end of a switch since the process
-  /// began. A due one that the facade holds back for play in motion stays due for the next switch;
+  static const std::string& lastSceneName();
+  /// Switches to scenes other than the main menu since the engine started.
+  static int numberOfSwitches();
+  static bool adDue();
+  /// Full-screen advertisements handed to the ads facade at the end of a switch since the engine
+  /// started. A due one that the facade holds back for play in motion stays due for the next switch;
   /// one it declines otherwise, or with no facade, is dropped.
-  static long long fullScreenAdsAsked() { return _fullScreenAdsAsked; }
+  static long long fullScreenAdsAsked();
   /// "45%" for 0.45: the progress in whole percent, halves to the even neighbour. Progress outside
   /// 0..1 is held to it, NaN shows 0%.
   static std::string PercentText(float progress);
-  /// Back to the state of a fresh process (tests).
-  static void ResetClassState();
 
   void Awake() override;
   void OnEnable() override;
@@ -95,12 +93,6 @@ class SceneTransition : public engine::Behaviour {
   bool _listening = false;
   bool _endFired = false;
   bool _claimed = false;
-
-  static inline std::string _lastSceneName;
-  static inline bool _sceneIsSwitching = false;
-  static inline bool _showAndroidAd = false;
-  static inline int _numberOfSwitches = 0;
-  static inline long long _fullScreenAdsAsked = 0;
 };
 
 void AddFlowStateKeys(engine::Engine& engine);

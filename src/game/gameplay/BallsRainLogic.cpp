@@ -9,15 +9,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Random.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Template.h"
 #include "game/gameplay/FollowerCamera.h"
 
 namespace game {
 namespace {
-BallsRainLogic* g_instance = nullptr;
+engine::SingleInstance<BallsRainLogic, engine::kLatestWins> g_instance;
 }  // namespace
 
-BallsRainLogic* BallsRainLogic::Instance() { return g_instance; }
+BallsRainLogic* BallsRainLogic::Instance() { return g_instance.get(); }
 
 void BallsRainLogic::Reflect(engine::Fields& f) {
   f("prefabBlackHole", prefabBlackHole)("prefabsBalls", prefabsBalls)("radiusSpawning", radiusSpawning)(
@@ -28,10 +29,10 @@ void BallsRainLogic::Reflect(engine::Fields& f) {
 
 void BallsRainLogic::ReflectOperations(engine::Operations& ops) { ops("StartRain", &BallsRainLogic::StartRain); }
 
-void BallsRainLogic::Awake() { g_instance = this; }
+void BallsRainLogic::Awake() { g_instance.Claim(*this); }
 
 void BallsRainLogic::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
+  g_instance.Release(*this);
 }
 
 void BallsRainLogic::StartRain() { StartRoutine(RainLogic()); }

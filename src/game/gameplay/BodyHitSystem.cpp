@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameSpeed.h"
@@ -25,7 +26,7 @@
 namespace game {
 namespace {
 
-BodyHitSystem* g_instance = nullptr;
+engine::SingleInstance<BodyHitSystem, engine::kLatestWins> g_instance;
 
 constexpr std::array<std::string_view, 11> kBodyPartNames = {"Head",        "BodyTop",    "LeftTopHand", "LeftHand",
                                                              "RightTopHand", "RightHand", "BodyDown",    "LeftTopLeg",
@@ -37,7 +38,7 @@ constexpr std::int32_t kAchievementScore = 500000;
 
 std::span<const std::string_view> TumbleEnumNames(BodyParts) { return kBodyPartNames; }
 
-BodyHitSystem* BodyHitSystem::Instance() { return g_instance; }
+BodyHitSystem* BodyHitSystem::Instance() { return g_instance.get(); }
 
 void BodyHitSystem::Reflect(engine::Fields& f) {
   f("hearts", hearts)("buttonsDied", buttonsDied)("buttonsDefault", buttonsDefault)("textScore", textScore);
@@ -57,7 +58,7 @@ void BodyHitSystem::ReflectOperations(engine::Operations& ops) {
 }
 
 void BodyHitSystem::Awake() {
-  g_instance = this;
+  g_instance.Claim(*this);
   _currentHealth = static_cast<std::int32_t>(hearts.size()) - 1;
   if (buttonsDied) buttonsDied->SetActive(false);
   if (buttonsDefault) buttonsDefault->SetActive(true);
@@ -70,7 +71,7 @@ void BodyHitSystem::OnDestroy() {
   // The event is class-wide and outlives this component.
   if (_listening) InterfacePreferences::ColorBlindPaletteChanged.Remove(this, &BodyHitSystem::UseColorBlindPalette);
   _listening = false;
-  if (g_instance == this) g_instance = nullptr;
+  g_instance.Release(*this);
 }
 
 void BodyHitSystem::Update() {

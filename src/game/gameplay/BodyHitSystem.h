@@ -6,6 +6,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -45,7 +46,7 @@ class BodyHitSystem : public engine::Behaviour {
   glm::vec4 endColor{0.9f, 0.15f, 0.1f, 1.0f};
 
   /// Raised when the hearts are restored; the lying figure listens to be replaced.
-  static inline engine::Event<> PlayerResetHealth;
+  static inline engine::ClassWide<engine::Event<>> PlayerResetHealth;
   static BodyHitSystem* Instance();
 
   void Reflect(engine::Fields& f) override;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/platform/PreferenceStore.h"
@@ -16,7 +17,7 @@
 
 namespace game {
 namespace {
-FollowerCamera* g_instance = nullptr;
+engine::SingleInstance<FollowerCamera, engine::kLatestWins> g_instance;
 constexpr float kRayMargin = 0.15f;
 
 float Wrap180(float degrees) {
@@ -26,7 +27,7 @@ float Wrap180(float degrees) {
 }
 }  // namespace
 
-FollowerCamera* FollowerCamera::Instance() { return g_instance; }
+FollowerCamera* FollowerCamera::Instance() { return g_instance.get(); }
 
 float FollowerCamera::TurnFactor(float mouseSetting) {
   if (!std::isfinite(mouseSetting)) return 1.0f;
@@ -46,7 +47,7 @@ void FollowerCamera::Reflect(engine::Fields& f) {
 }
 
 void FollowerCamera::Awake() {
-  g_instance = this;
+  g_instance.Claim(*this);
   _distanceZoom = startDistanceZoom;
   const glm::vec3 euler = transform().eulerAngles();
   _rotationX = Wrap180(-euler.x);
@@ -56,7 +57,7 @@ void FollowerCamera::Awake() {
 }
 
 void FollowerCamera::OnDisable() {
-  if (g_instance == this) g_instance = nullptr;
+  g_instance.Release(*this);
 }
 
 void FollowerCamera::SetTargetTransform(engine::GameObject* target) {

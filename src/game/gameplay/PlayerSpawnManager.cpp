@@ -3,23 +3,24 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Template.h"
 #include "game/gameplay/BodyHitSystem.h"
 #include "game/gameplay/ShootLogic.h"
 
 namespace game {
 namespace {
-PlayerSpawnManager* g_instance = nullptr;
+engine::SingleInstance<PlayerSpawnManager, engine::kLatestWins> g_instance;
 }
 
-PlayerSpawnManager* PlayerSpawnManager::Instance() { return g_instance; }
+PlayerSpawnManager* PlayerSpawnManager::Instance() { return g_instance.get(); }
 
 void PlayerSpawnManager::Reflect(engine::Fields& f) { f("prefabPlayer", prefabPlayer); }
 
-void PlayerSpawnManager::Awake() { g_instance = this; }
+void PlayerSpawnManager::Awake() { g_instance.Claim(*this); }
 
 void PlayerSpawnManager::OnDisable() {
-  if (g_instance == this) g_instance = nullptr;
+  g_instance.Release(*this);
 }
 
 void PlayerSpawnManager::SpawnPlayer(bool killed) {

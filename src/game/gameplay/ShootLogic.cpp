@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
@@ -18,7 +19,7 @@
 
 namespace game {
 namespace {
-ShootLogic* g_instance = nullptr;
+engine::SingleInstance<ShootLogic, engine::kLatestWins> g_instance;
 
 glm::quat LookRotation(glm::vec3 direction, glm::vec3 up) {
   if (glm::length(direction) < 1e-6f) return glm::quat(1, 0, 0, 0);
@@ -28,14 +29,14 @@ glm::quat LookRotation(glm::vec3 direction, glm::vec3 up) {
 }
 }  // namespace
 
-ShootLogic* ShootLogic::Instance() { return g_instance; }
+ShootLogic* ShootLogic::Instance() { return g_instance.get(); }
 
 void ShootLogic::Reflect(engine::Fields& f) {
   f("textCurrentNumberBalls", textCurrentNumberBalls)("imageBall", imageBall)("numberBalls", numberBalls);
 }
 
 void ShootLogic::Awake() {
-  g_instance = this;
+  g_instance.Claim(*this);
   SetCurrentNumberBalls(numberBalls);
   DataManager* data = DataManager::Instance();
   _touchMode = data && data->IsMobile();
@@ -47,7 +48,7 @@ void ShootLogic::Awake() {
 void ShootLogic::Start() { _camera = gameObject().GetComponentInChildren<engine::Camera>(); }
 
 void ShootLogic::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
+  g_instance.Release(*this);
 }
 
 void ShootLogic::SetCurrentNumberBalls(std::int32_t value) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
 #include "engine/platform/PreferenceStore.h"
@@ -11,6 +12,12 @@
 namespace game {
 
 namespace {
+
+/// The last stored language number that was refused, so each bad value is told once.
+struct Warned {
+  int value = 0;
+};
+engine::ClassWide<Warned> g_warned;
 
 int Refused(int number, const char* what) {
   engine::Log::Warning(std::string(what) + " language " + std::to_string(number) +
@@ -27,9 +34,8 @@ LanguageLocalization LocalizationManager::CurrentLanguageLocalization() {
   int stored = store.GetInt(kNameKey, 0);
   if (!IsLanguage(stored)) {
     // Warned once per bad value: labels read this on every switch and at every start.
-    static int warnedFor = 0;
-    if (warnedFor != stored) {
-      warnedFor = stored;
+    if (g_warned.value != stored) {
+      g_warned.value = stored;
       Refused(stored, "The stored");
     }
     stored = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/data/PreferenceKeys.h"
@@ -28,7 +29,7 @@ class LocalizationManager : public engine::Component {
   /// Stores the language, logs "Switch language to: <name>" and tells every listener.
   static void SwitchLanguage(int languageNumber);
   /// Raised after every switch; listeners read CurrentLanguageLocalization themselves.
-  static inline engine::Event<> SwitchLocalization;
+  static inline engine::ClassWide<engine::Event<>> SwitchLocalization;
 
   /// The first-start choice: maps DataManager's device language code once, when nothing is stored.
   static void SetLanguageSystem();

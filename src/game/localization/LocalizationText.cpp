@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/localization/LocalizationManager.h"
@@ -20,10 +21,12 @@ constexpr TextFields kFields{
     &LocalizationText::textGerman,     &LocalizationText::textItalian,
     &LocalizationText::textChinese};
 
-std::vector<LocalizationText*>& Enabled() {
-  static std::vector<LocalizationText*> enabled;
-  return enabled;
-}
+struct EnabledLabels {
+  std::vector<LocalizationText*> labels;
+};
+engine::ClassWide<EnabledLabels> g_enabled;
+
+std::vector<LocalizationText*>& Enabled() { return g_enabled.labels; }
 
 }  // namespace
 

@@ -3,13 +3,13 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "game/audio/SingleInstance.h"
+#include "engine/core/SingleInstance.h"
 #include "game/data/DataManager.h"
 
 namespace game {
 namespace {
 
-SingleInstance<AchievementsLogic> g_instance;
+engine::SingleInstance<AchievementsLogic, engine::kFirstWinsAndSurvivesLoads> g_instance;
 
 std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
   const std::int64_t sum = static_cast<std::int64_t>(a) + b;

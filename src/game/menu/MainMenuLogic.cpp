@@ -5,12 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,7 +30,12 @@
 namespace game {
 namespace {
 
-engine::Ref<MainMenuLogic> g_instance;
+engine::SingleInstance<MainMenuLogic, engine::kLatestWinsUntilDestroyed> g_instance;
+
+struct Built {
+  bool none = true;  // no menu built yet, in any scene load
+};
+engine::ClassWide<Built> g_built;
 
 const char* TabName(MenuTab tab) {
   switch (tab) {
@@ -63,13 +70,12 @@ void MainMenuLogic::Reflect(engine::Fields& f) {
       "portraitCameraTurn", portraitCameraTurn);
 }
 
-MainMenuLogic* MainMenuLogic::Instance() {
-  MainMenuLogic* menu = g_instance.get();
-  return menu && !menu->destroying() ? menu : nullptr;
-}
+MainMenuLogic* MainMenuLogic::Instance() { return g_instance.get(); }
+
+bool MainMenuLogic::FirstLoad() { return g_built.none; }
 
 void MainMenuLogic::Awake() {
-  g_instance = this;
+  g_instance.Claim(*this);
   if (menuCamera) {
     _cameraStart = menuCamera->transform().localPosition();
     _cameraStartRotation = menuCamera->transform().localRotation();
@@ -92,7 +98,7 @@ void MainMenuLogic::OnDisable() { DataManager::DataLoaded.Remove(this, &MainMenu
 void MainMenuLogic::OnDestroy() {
   // The event is class-wide and outlives the menu.
   DataManager::DataLoaded.Remove(this, &MainMenuLogic::UpdateData);
-  if (g_instance.get() == this) g_instance.Reset();
+  g_instance.Release(*this);
 }
 
 void MainMenuLogic::ReflectOperations(engine::Operations& ops) {
@@ -118,7 +124,7 @@ void MainMenuLogic::UpdateData() {
   OpenPanel(_built ? _tab : MenuTab::Levels);
   _built = true;
   ++_buildCount;
-  _firstLoad = false;
+  g_built.none = false;
   // The save raises DataLoaded, which runs this build once more inside the call; it finds
   // everything open already and does not save again.
   if (_needSaveOpenedObjects) data->SaveProgress();

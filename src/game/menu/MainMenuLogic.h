@@ -65,10 +65,8 @@ class MainMenuLogic : public engine::Behaviour {
 
   /// The menu of the active scene, if any.
   static MainMenuLogic* Instance();
-  /// True until a menu has been built for the first time in this process.
-  static bool FirstLoad() { return _firstLoad; }
-  /// Back to a fresh process (tests).
-  static void ResetClassState() { _firstLoad = true; }
+  /// True until a menu has been built for the first time since the engine started.
+  static bool FirstLoad();
 
   void OpenLevelsPanel();
   void OpenSkinsPanel();
@@ -126,8 +124,6 @@ class MainMenuLogic : public engine::Behaviour {
   std::vector<engine::Ref<MainMenuObjectHelper>> _levelObjects;
   std::vector<engine::Ref<MainMenuObjectHelper>> _skinObjects;
   std::vector<engine::Ref<MainMenuObjectHelper>> _ballObjects;
-
-  static inline bool _firstLoad = true;
 };
 
 /// The state-file keys "menu" (the shown tab, the number of builds and every tile's objectID, open

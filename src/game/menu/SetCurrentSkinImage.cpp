@@ -3,24 +3,28 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/GameObject.h"
 #include "game/data/DataManager.h"
 
 namespace game {
 namespace {
 
-std::vector<engine::Ref<SetCurrentSkinImage>> g_images;
+struct Images {
+  std::vector<engine::Ref<SetCurrentSkinImage>> awake;
+};
+engine::ClassWide<Images> g_images;
 
 }  // namespace
 
 void SetCurrentSkinImage::Awake() {
   _image = gameObject().GetComponent<engine::Image>();
   if (_image) _ownSprite = _image->sprite;
-  g_images.emplace_back(this);
+  g_images.awake.emplace_back(this);
 }
 
 void SetCurrentSkinImage::OnDestroy() {
-  std::erase_if(g_images, [this](const engine::Ref<SetCurrentSkinImage>& image) {
+  std::erase_if(g_images.awake, [this](const engine::Ref<SetCurrentSkinImage>& image) {
     return !image || image.get() == this;
   });
 }
@@ -35,7 +39,7 @@ void SetCurrentSkinImage::Refresh() {
 }
 
 void SetCurrentSkinImage::RefreshAll() {
-  for (const auto& image : g_images) {
+  for (const auto& image : g_images.awake) {
     if (image && image->gameObject().activeInHierarchy()) image->Refresh();
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/Event.h"
 
 namespace game {
@@ -28,7 +29,7 @@ class InterfacePreferences {
   /// Stores the choice and raises ColorBlindPaletteChanged when it changed.
   static void SetColorBlindPalette(bool on);
   /// Raised with the new choice; the body diagram re-tints what is on screen.
-  static inline engine::Event<bool> ColorBlindPaletteChanged;
+  static inline engine::ClassWide<engine::Event<bool>> ColorBlindPaletteChanged;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
@@ -13,13 +14,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
-#include "game/audio/SingleInstance.h"
 #include "game/settings/InterfacePreferences.h"
 
 namespace game {
 namespace {
 
-SingleInstance<SettingsPanelLogic> g_instance;
+engine::SingleInstance<SettingsPanelLogic, engine::kFirstWinsAndSurvivesLoads> g_instance;
 
 }  // namespace
 

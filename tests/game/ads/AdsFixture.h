@@ -32,8 +32,6 @@ class AdsTest : public GameplayTest {
     engine.AddSubsystem(engine::AudioSystem::Create({.headless = true, .recordPath = {}, .deviceName = {}}));
     RegisterGame(engine);
     engine::AddUiSubsystems(engine).SetScreenSize({1920, 1080});
-    AdsManager::ResetClassState();
-    StandInAdsSdk::SetFailing(std::nullopt);
     settings.interstitialUnitId = "unit-interstitial";
     settings.rewardedTripleScoreUnitId = "unit-triple";
     settings.rewardedBallsRainUnitId = "unit-rain";
@@ -49,8 +47,7 @@ class AdsTest : public GameplayTest {
   }
   ~AdsTest() override {
     engine.scenes().ResetActive("Empty");
-    AdsManager::ResetClassState();
-    StandInAdsSdk::SetFailing(std::nullopt);
+    AdsManager::RewardAdCloseEvent.RemoveAll(this);
     AdsSettings::Reset();
   }
 

@@ -53,6 +53,8 @@ TEST_F(PrimaryAdaptersTest, AFullScreenAdvertisementPausesTheGameFromTheRequestA
   EXPECT_FALSE(SoundPaused());
   StepSeconds(1.1);
   EXPECT_TRUE(Interstitial().interstitial()->IsLoaded()) << "the next one is ready";
+  AdsManager::FullScreenAdStartEvent.RemoveAll(this);
+  AdsManager::FullScreenAdCloseEvent.RemoveAll(this);
 }
 
 TEST_F(PrimaryAdaptersTest, AskingBeforeTheFirstLoadShowsNothingAndStartsLoadingAgain) {

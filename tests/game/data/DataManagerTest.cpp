@@ -37,8 +37,8 @@ Asset<T> Record(const std::string& objectID, float multiply = 1.0f) {
   return Asset<T>{"records/" + objectID, record};
 }
 
-/// A fresh engine, fresh folders and a fixed cipher pair per test; listeners of the class-wide
-/// event are removed afterwards.
+/// A fresh engine, fresh folders and a fixed cipher pair per test; every raise of the class-wide
+/// event is counted.
 class DataManagerTest : public testing_support::EngineTest {
  protected:
   static inline const CipherSettings kCipher{"0123456789abcdef0123456789ABCDEF", "fedcba9876543210"};
@@ -47,12 +47,10 @@ class DataManagerTest : public testing_support::EngineTest {
     engine::Folders::Set(_folder / "data-root", _folder / "config");
     DataSaver::SetCipher(kCipher);
     engine::SystemLanguage::SetOverride("en_US");
-    DataManager::SetMouseInput(false);
     DataManager::DataLoaded.Add(this, [this] { ++raises; });
   }
   ~DataManagerTest() override {
-    DataManager::DataLoaded.Clear();
-    DataManager::ConnectAchievements({});
+    DataManager::DataLoaded.RemoveAll(this);
     engine::SystemLanguage::SetOverride("");
     PreferenceStore::CloseShared();
     DataSaver::SetCipher(std::nullopt);

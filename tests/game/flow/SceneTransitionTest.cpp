@@ -40,7 +40,6 @@ TEST(SceneTransitionPercent, WholePercentWithHalvesToTheEvenNeighbour) {
 class SceneTransitionTest : public testing::GameplayTest {
  protected:
   SceneTransitionTest() {
-    SceneTransition::ResetClassState();
     const auto root = _folder / "assets";
     for (const char* name : {"MainMenu", "GameScene"}) {
       engine::testing::ScratchFolder::Write(root / "scenes" / (std::string(name) + ".json"),
@@ -63,7 +62,6 @@ class SceneTransitionTest : public testing::GameplayTest {
   }
   ~SceneTransitionTest() override {
     engine.scenes().ResetActive("Empty");
-    SceneTransition::ResetClassState();
     AdsSettings::Reset();
   }
 

@@ -68,7 +68,6 @@ class AchievementReportsTest : public testing::GameplayTest {
     object->SetActive(true);
     CreateCatalogue();
   }
-  ~AchievementReportsTest() override { DataManager::DataLoaded.Clear(); }
 
   // The table's drives reach the world through these.
   using GameplayTest::CreateScoreSystem;

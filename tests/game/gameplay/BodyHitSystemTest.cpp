@@ -194,6 +194,7 @@ TEST_F(BodyHitSystemTest, ThreeHeartsAreLostRightToLeftAndTheLastOpensThePanelOn
   BodyHitSystem::PlayerResetHealth.Add(&replaced, onReset);
   engine.time().SetTimeScale(0.2f);
   hits->ResetHealth();
+  BodyHitSystem::PlayerResetHealth.RemoveAll(&replaced);
   EXPECT_TRUE(replaced);
   EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
   Step(60);

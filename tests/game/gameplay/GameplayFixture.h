@@ -30,13 +30,10 @@ class GameplayTest : public testing_support::EngineTest {
   GameplayTest() {
     engine::Folders::Set(_folder / "data", _folder / "config");
     DataSaver::SetCipher(kCipher);
-    DataManager::SetMouseInput(false);
     engine.AddSubsystem(std::make_unique<engine::AnimationSystem>());
     engine::RegisterAnimAssets(engine.assets());
   }
   ~GameplayTest() override {
-    DataManager::ConnectAchievements({});
-    BodyHitSystem::PlayerResetHealth.Clear();
     engine::PreferenceStore::CloseShared();
     DataSaver::SetCipher(std::nullopt);
     engine::Folders::Set({}, {});

@@ -56,10 +56,7 @@ class AchievementBoardTest : public testing::GameplayTest {
     ui->SetScreenSize({1920, 1080});
     engine.input().SetMouseActsAsTouch(false);
   }
-  ~AchievementBoardTest() override {
-    DataManager::DataLoaded.Clear();
-    engine.scenes().ResetActive("Empty");
-  }
+  ~AchievementBoardTest() override { engine.scenes().ResetActive("Empty"); }
 
   static std::vector<engine::Asset<AchievementGroupSO>> TwoGroups() {
     return {Group("Alpha", "Alpha", {Definition("A1", 10, "First"), Definition("A2", 1, "Second"), Definition("A3", 3, "Third")}),

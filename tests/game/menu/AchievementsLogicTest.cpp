@@ -35,10 +35,7 @@ AchievementSO Definition(std::string id, std::int32_t pointToOpen, std::string r
 /// "Free" (3 points, no reward) and "Skin_NewYear_1".
 class AchievementsTest : public testing::GameplayTest {
  protected:
-  ~AchievementsTest() override {
-    DataManager::DataLoaded.Clear();
-    engine::PreferenceStore::CloseShared();
-  }
+  ~AchievementsTest() override { engine::PreferenceStore::CloseShared(); }
 
   AchievementsLogic* CreateAchievements(std::vector<AchievementSO> definitions = DefaultDefinitions()) {
     engine::GameObject* object = scene().CreateObjectInactive("Achievements");

@@ -52,14 +52,11 @@ class MainMenuTest : public testing::GameplayTest {
     ui = &engine::AddUiSubsystems(engine);
     ui->SetScreenSize({1920, 1080});
     engine.input().SetMouseActsAsTouch(false);
-    MainMenuLogic::ResetClassState();
-    SceneTransition::ResetClassState();
     material = std::make_shared<engine::Material>();
   }
   ~MainMenuTest() override {
-    DataManager::DataLoaded.Clear();
+    DataManager::DataLoaded.RemoveAll(this);
     engine.scenes().ResetActive("Empty");
-    SceneTransition::ResetClassState();
   }
 
   template <class Record>
