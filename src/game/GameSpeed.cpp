@@ -13,6 +13,7 @@ struct Speed {
   float fixedDeltaTime;
 };
 std::optional<Speed> g_held;
+int g_holds = 0;
 
 }  // namespace
 
@@ -30,12 +31,13 @@ void SetGameSpeed(float scale) {
 
 void HoldGameSpeed() {
   engine::Time& time = engine::Engine::Get().time();
-  if (!g_held) g_held = Speed{time.timeScale(), time.fixedDeltaTime()};
+  if (g_holds++ == 0) g_held = Speed{time.timeScale(), time.fixedDeltaTime()};
   time.SetTimeScale(0.0f);
 }
 
 void ReleaseGameSpeed() {
-  if (!g_held) return;
+  if (!g_held || g_holds == 0) return;
+  if (--g_holds > 0) return;
   const Speed speed = *g_held;
   g_held.reset();
   engine::Time& time = engine::Engine::Get().time();

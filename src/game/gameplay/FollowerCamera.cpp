@@ -13,6 +13,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/data/DataManager.h"
 #include "game/data/PreferenceKeys.h"
+#include "game/replay/ReplaySystem.h"
 
 namespace game {
 namespace {
@@ -74,6 +75,8 @@ void FollowerCamera::SetTargetTransform(engine::GameObject* target) {
 }
 
 void FollowerCamera::Update() {
+  // A replay steers its own view; turning and zooming then must not change the live camera's.
+  if (ReplaySystem::Playing()) return;
   engine::GameObject* target = _targetTransform.get();
   if (!target || !cameraTransform) return;
   engine::Engine& e = engine::Engine::Get();
