@@ -8,8 +8,7 @@
 // millisecond, a fraction of a simulated second at the speed headless runs go.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -81,10 +80,11 @@ void BM_FifteenMinuteSession(benchmark::State& state) {
     if (status != 0) state.SkipWithError("the run failed");
     state.counters["minute2_MiB"] = minutePeak[1];
     state.counters["last_minute_MiB"] = minutePeak[kMinutes - 1];
+    // The whole run's peak is the highest of the minutes' (the first holds the start-up) and what
+    // came after the last. The kernel's own maximum (getrusage) is no help here: resetting the
+    // high-water mark each minute resets it too.
+    state.counters["peak_MiB"] = std::max(*std::max_element(minutePeak.begin(), minutePeak.end()), HighWaterMiB());
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   state.counters["goal_MiB"] = 100.0;
   std::filesystem::remove_all(dir);
 }

@@ -146,6 +146,9 @@ int RunApp(const Options& options) {
         recorder->Command(frameEnd, background ? "window background" : "window foreground");
       }
     };
+    hooks.fullscreen = [&](bool on) {
+      if (services.window) services.window->SetFullscreen(on);
+    };
     runner.emplace(std::move(*script), std::move(hooks));
   }
 

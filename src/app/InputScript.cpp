@@ -180,8 +180,9 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text, const st
       c.kind = ScriptCommand::Kind::Ads;
       c.text = w[3];
     } else if (cmd == "window") {
-      if (!needArgs(1, 1) || (w[3] != "background" && w[3] != "foreground")) {
-        return fail("window takes background or foreground");
+      if (!needArgs(1, 1) ||
+          (w[3] != "background" && w[3] != "foreground" && w[3] != "fullscreen" && w[3] != "windowed")) {
+        return fail("window takes background, foreground, fullscreen or windowed");
       }
       c.kind = ScriptCommand::Kind::Window;
       c.text = w[3];
@@ -244,7 +245,11 @@ void InputScriptRunner::Apply(double frameEndTime, engine::Input& input, glm::ve
         if (_hooks.ads) _hooks.ads(c.text == "fail");
         break;
       case ScriptCommand::Kind::Window:
-        if (_hooks.window) _hooks.window(c.text == "background");
+        if (c.text == "fullscreen" || c.text == "windowed") {
+          if (_hooks.fullscreen) _hooks.fullscreen(c.text == "fullscreen");
+        } else if (_hooks.window) {
+          _hooks.window(c.text == "background");
+        }
         break;
       case ScriptCommand::Kind::Screenshot:
         if (_hooks.screenshot) _hooks.screenshot(c.text);

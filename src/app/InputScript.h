@@ -80,6 +80,7 @@ struct ScriptHooks {
   std::function<void()> quit;                               ///< this frame is the last
   std::function<void(bool fail)> ads;                       ///< advertisement loads fail or succeed
   std::function<void(bool background)> window;              ///< the window goes to the background or back
+  std::function<void(bool on)> fullscreen;                  ///< full screen on or off, as F11 does
 };
 
 /// Feeds a script into the input state, frame by frame. Call Apply before each frame with the

@@ -57,16 +57,12 @@ void WindowLife::Remember(const engine::Window& window) {
   if (window.headless()) return;
   auto& store = engine::PreferenceStore::Shared();
   store.SetInt(kFullscreen, window.fullscreen() ? 1 : 0);
-  // Full screen keeps the windowed size and place it came from for the way back.
-  if (window.fullscreen()) return;
-  SDL_Window* sdl = window.sdlWindow();
-  int width = 0, height = 0, x = 0, y = 0;
-  SDL_GetWindowSize(sdl, &width, &height);
-  SDL_GetWindowPosition(sdl, &x, &y);
-  store.SetInt(kWidth, width);
-  store.SetInt(kHeight, height);
-  store.SetInt(kX, x);
-  store.SetInt(kY, y);
+  // In full screen, the size and place it came from: the window a player gets back with F11.
+  const engine::Window::Placement windowed = window.windowedPlacement();
+  store.SetInt(kWidth, windowed.size.x);
+  store.SetInt(kHeight, windowed.size.y);
+  store.SetInt(kX, windowed.position.x);
+  store.SetInt(kY, windowed.position.y);
 }
 
 bool WindowLife::Watch(const engine::Window& window) {

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "bad.txt:1: press takes an object PATH and, optionally, X% Y% on it"},
         BadScript{"ads without a word", "at 1 ads\n", "bad.txt:1: ads takes fail or ok"},
         BadScript{"ads told something else", "at 1 ads maybe\n", "bad.txt:1: ads takes fail or ok"},
-        BadScript{"window told something else", "at 1 window away\n", "bad.txt:1: window takes background or foreground"},
+        BadScript{"window told something else", "at 1 window away\n", "bad.txt:1: window takes background, foreground, fullscreen or windowed"},
         BadScript{"touch in an unknown phase", "at 1 touch 0 wiggled 5 5\n",
                   "bad.txt:1: touch phases are began, moved, ended and canceled"},
         BadScript{"touch of a fractional finger", "at 1 touch 0.5 began 5 5\n",

@@ -12,7 +12,14 @@
 
 namespace {
 
-class RecordedSessionTest : public testing_support::ProgramRunTest {
+struct Display {
+  const char* name;
+  /// Put before the program: how its window gets a display.
+  const char* launcher;
+};
+
+class RecordedSessionTest : public testing_support::ProgramRunTest,
+                            public ::testing::WithParamInterface<Display> {
  protected:
   std::string Bytes(const std::string& name) const {
     std::ifstream in(Path(name), std::ios::binary);
@@ -20,12 +27,15 @@ class RecordedSessionTest : public testing_support::ProgramRunTest {
   }
 };
 
-TEST_F(RecordedSessionTest, AWindowedSessionPlaysAgainHeadlessToTheSameState) {
+TEST_P(RecordedSessionTest, AWindowedSessionPlaysAgainHeadlessToTheSameState) {
+  if (std::string(GetParam().launcher).rfind("xvfb-run", 0) == 0 && std::system("command -v xvfb-run > /dev/null") != 0) {
+    GTEST_SKIP() << "xvfb-run is missing: scripts/install-deps installs it";
+  }
   // The window's frames last as long as this machine takes: the recording keeps each length.
   std::ofstream(Path("play.txt")) << "at 0.5 tap 50% 55%\nat 1.0 move 600 300\nat 1.1 down 600 300\n"
                                      "at 1.3 move 700 320\nat 1.4 up 700 320\nat 1.6 tap 52% 50%\nat 1.7 key E\n"
                                      "at 3 quit\n";
-  const std::string windowed = "SDL_VIDEODRIVER=offscreen " + std::string(TUMBLE_EXE) + " --scene GameScene --input mouse --script " +
+  const std::string windowed = std::string(GetParam().launcher) + " " + std::string(TUMBLE_EXE) + " --scene GameScene --input mouse --script " +
                                Path("play.txt") + " --record-script " + Path("session.txt") + " --state " +
                                Path("live.json") + " --data-dir " + Path("live-data") + " --config-dir " +
                                Path("live-config") + " > " + Path("log.txt") + " 2>&1";
@@ -46,5 +56,12 @@ TEST_F(RecordedSessionTest, AWindowedSessionPlaysAgainHeadlessToTheSameState) {
   Play(session, "--record-audio " + Path("2.wav"));
   EXPECT_EQ(Bytes("1.wav"), Bytes("2.wav")) << "every replay sounds the same";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, RecordedSessionTest,
+    ::testing::Values(Display{"SdlOffscreen", "SDL_VIDEODRIVER=offscreen"},
+                      // A real X server: the X11 video driver, its event pump and its focus events.
+                      Display{"X11UnderXvfb", "xvfb-run -a -s '-screen 0 1280x800x24' env SDL_VIDEODRIVER=x11"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

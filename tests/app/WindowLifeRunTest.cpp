@@ -1,7 +1,8 @@
-// Game-level runs of what the game does with its window: it opens as large as it was left, and it
-// pauses, time and sound, while it is in the background.
+// Game-level runs of what the game does with its window: it opens as large as it was left, in full
+// screen if it was left so, and it pauses, time and sound, while it is in the background.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,17 @@ TEST_F(WindowLifeRunTest, TheWindowOpensAsLargeAsItWasLeftUnlessTheSizeIsGiven) 
   EXPECT_EQ(again["window"]["width"], 800) << Log();
   EXPECT_EQ(again["window"]["height"], 600);
   EXPECT_EQ(Windowed("--size 1024x640")["window"]["width"], 1024) << "the command line wins";
+}
+
+TEST_F(WindowLifeRunTest, FullScreenIsKeptAndLeavingItGivesBackTheWindowItCameFrom) {
+  std::ofstream(Path("on.txt")) << "at 0 window fullscreen\n";
+  std::ofstream(Path("off.txt")) << "at 0 window windowed\n";
+  EXPECT_EQ(Windowed("--size 800x600 --script " + Path("on.txt"))["window"]["fullscreen"], true) << Log();
+  EXPECT_EQ(Windowed("")["window"]["fullscreen"], true) << "full screen again at the next start";
+  const auto back = Windowed("--script " + Path("off.txt"));
+  EXPECT_EQ(back["window"]["fullscreen"], false) << Log();
+  EXPECT_EQ(back["window"]["width"], 800) << "the size from before full screen, remembered across a restart";
+  EXPECT_EQ(back["window"]["height"], 600);
 }
 
 TEST_F(WindowLifeRunTest, InTheBackgroundTimeAndSoundStandStillAndPlayGoesOnWhenItComesBack) {

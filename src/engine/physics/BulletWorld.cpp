@@ -364,6 +364,7 @@ PhysicsBody* BulletWorld::CreateBody(const BodySettings& settings) {
     body->_comOffset = std::make_unique<btTransform>(btQuaternion::getIdentity(), ToBt(com));
   }
 
+  body->_comOffsetInverse = std::make_unique<btTransform>(body->_comOffset->inverse());
   body->_comAtOrigin = *body->_comOffset == btTransform::getIdentity();
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->_shape.get());
   info.m_startWorldTransform = ToBt(settings.position, glm::normalize(settings.rotation)) * *body->_comOffset;
@@ -426,7 +427,7 @@ PhysicsJoint* BulletWorld::CreateJoint(const JointSettings& settings) {
   }
   const btTransform ownerFrame(basis, ToBt(settings.anchor));
   btRigidBody& rbB = settings.body->bullet();
-  const btTransform frameB = settings.body->_comOffset->inverse() * ownerFrame;
+  const btTransform frameB = *settings.body->_comOffsetInverse * ownerFrame;
   const btTransform world = rbB.getWorldTransform() * frameB;
   btRigidBody& rbA = settings.connected ? settings.connected->bullet() : btTypedConstraint::getFixedBody();
   const btTransform frameA = settings.connected ? rbA.getWorldTransform().inverse() * world : world;
@@ -515,12 +516,15 @@ void BulletWorld::CollectEvents() {
     _seenContacts.push_back({key, static_cast<std::uint32_t>(i)});
   }
 
-  _beganIndex.clear();
+  _beganSeen.clear();
   _endedKeys.clear();
-  _contacts.Update(_seenContacts, _beganIndex, _endedKeys);
-  for (std::size_t first : _beganIndex) {
-    const std::uint64_t key = _seenContacts[first].key;
-    const btPersistentManifold* m0 = dispatcher.getManifoldByIndexInternal(static_cast<int>(_seenContacts[first].payload));
+  _contacts.Update(_seenContacts, _beganSeen, _endedKeys);
+  // The observations of the pairs that began come sorted by pair, so each pair's run is one event.
+  for (std::size_t first = 0, next = 0; first < _beganSeen.size(); first = next) {
+    const std::uint64_t key = _beganSeen[first].key;
+    next = first + 1;
+    while (next < _beganSeen.size() && _beganSeen[next].key == key) ++next;
+    const btPersistentManifold* m0 = dispatcher.getManifoldByIndexInternal(static_cast<int>(_beganSeen[first].payload));
     PhysicsBody* b0 = BodyOf(m0->getBody0());
     PhysicsBody* b1 = BodyOf(m0->getBody1());
     ContactEvent e;
@@ -528,8 +532,8 @@ void BulletWorld::CollectEvents() {
     e.b = e.a == b0 ? b1 : b0;
     e.relativeVelocity = e.b->_preStepVelocity - e.a->_preStepVelocity;
     e.firstPoint = static_cast<std::uint32_t>(_points.size());
-    for (std::size_t k = first; k < _seenContacts.size() && _seenContacts[k].key == key; ++k) {
-      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(static_cast<int>(_seenContacts[k].payload));
+    for (std::size_t k = first; k < next; ++k) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(static_cast<int>(_beganSeen[k].payload));
       const bool aFirst = BodyOf(m->getBody0()) == e.a;
       for (int j = 0; j < m->getNumContacts(); ++j) {
         const btManifoldPoint& cp = m->getContactPoint(j);
@@ -546,33 +550,24 @@ void BulletWorld::CollectEvents() {
     _began.push_back(e);
   }
 
-  _beganIndex.clear();
+  _beganSeen.clear();
   _endedKeys.clear();
-  if (!_triggers.Update(_seenTriggers, _beganIndex, _endedKeys)) {
-    // Stays are reported once per pair, and a compound body has a manifold per shape.
-    std::sort(_seenTriggers.begin(), _seenTriggers.end(),
-              [](const ContactTracker::Observation& x, const ContactTracker::Observation& y) { return x.key < y.key; });
+  _triggers.Update(_seenTriggers, _beganSeen, _endedKeys);
+  // Stays once per pair (a compound body has a manifold per shape), in the order of the pairs.
+  for (std::uint64_t key : _triggers.touching()) AddTriggerEvent(key, _stays);
+  for (std::size_t i = 0; i < _beganSeen.size(); ++i) {
+    if (i == 0 || _beganSeen[i].key != _beganSeen[i - 1].key) AddTriggerEvent(_beganSeen[i].key, _entered);
   }
-  auto event = [&](const btPersistentManifold* m) {
-    PhysicsBody* b0 = BodyOf(m->getBody0());
-    PhysicsBody* b1 = BodyOf(m->getBody1());
-    return b0->_trigger ? TriggerEvent{b0, b1} : TriggerEvent{b1, b0};
-  };
-  for (std::size_t i = 0; i < _seenTriggers.size(); ++i) {
-    if (i > 0 && _seenTriggers[i].key == _seenTriggers[i - 1].key) continue;
-    _stays.push_back(event(dispatcher.getManifoldByIndexInternal(static_cast<int>(_seenTriggers[i].payload))));
-  }
-  for (std::size_t first : _beganIndex) {
-    _entered.push_back(event(dispatcher.getManifoldByIndexInternal(static_cast<int>(_seenTriggers[first].payload))));
-  }
-  for (std::uint64_t key : _endedKeys) {
-    auto x = _bodies.find(ContactTracker::First(key));
-    auto y = _bodies.find(ContactTracker::Second(key));
-    if (x == _bodies.end() || y == _bodies.end()) continue;
-    PhysicsBody* p = x->second.get();
-    PhysicsBody* q = y->second.get();
-    _exited.push_back(p->_trigger ? TriggerEvent{p, q} : TriggerEvent{q, p});
-  }
+  for (std::uint64_t key : _endedKeys) AddTriggerEvent(key, _exited);
+}
+
+void BulletWorld::AddTriggerEvent(std::uint64_t key, std::vector<TriggerEvent>& to) const {
+  auto x = _bodies.find(ContactTracker::First(key));
+  auto y = _bodies.find(ContactTracker::Second(key));
+  if (x == _bodies.end() || y == _bodies.end()) return;
+  PhysicsBody* p = x->second.get();
+  PhysicsBody* q = y->second.get();
+  to.push_back(p->_trigger ? TriggerEvent{p, q} : TriggerEvent{q, p});
 }
 
 bool BulletWorld::AreTouching(const PhysicsBody& a, const PhysicsBody& b) const {

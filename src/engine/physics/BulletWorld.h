@@ -91,6 +91,7 @@ class BulletWorld {
   struct Impl;
   static void PreTick(btDynamicsWorld* world, float dt);
   void CollectEvents();
+  void AddTriggerEvent(std::uint64_t key, std::vector<TriggerEvent>& to) const;
   void AddToBullet(PhysicsBody& body);
   void RemoveFromBullet(PhysicsBody& body);
   void RefilterAll();
@@ -105,7 +106,7 @@ class BulletWorld {
   ContactTracker _triggers;
   std::vector<ContactTracker::Observation> _seenContacts;
   std::vector<ContactTracker::Observation> _seenTriggers;
-  std::vector<std::size_t> _beganIndex;
+  std::vector<ContactTracker::Observation> _beganSeen;
   std::vector<std::uint64_t> _endedKeys;
   std::vector<ContactEvent> _began;
   std::vector<ContactPointData> _points;

@@ -16,11 +16,11 @@ using bullet::ToGlm;
 PhysicsBody::~PhysicsBody() = default;
 
 glm::vec3 PhysicsBody::position() const {
-  return ToGlm((_body->getWorldTransform() * _comOffset->inverse()).getOrigin());
+  return ToGlm((_body->getWorldTransform() * *_comOffsetInverse).getOrigin());
 }
 
 glm::quat PhysicsBody::rotation() const {
-  return ToGlm((_body->getWorldTransform() * _comOffset->inverse()).getRotation());
+  return ToGlm((_body->getWorldTransform() * *_comOffsetInverse).getRotation());
 }
 
 void PhysicsBody::GetPose(glm::vec3& position, glm::quat& rotation) const {
@@ -30,7 +30,7 @@ void PhysicsBody::GetPose(glm::vec3& position, glm::quat& rotation) const {
     rotation = ToGlm(t.getRotation());
     return;
   }
-  const btTransform owner = _body->getWorldTransform() * _comOffset->inverse();
+  const btTransform owner = _body->getWorldTransform() * *_comOffsetInverse;
   position = ToGlm(owner.getOrigin());
   rotation = ToGlm(owner.getRotation());
 }

@@ -102,6 +102,7 @@ class PhysicsBody {
   std::vector<std::unique_ptr<btCollisionShape>> _children;
   std::vector<std::shared_ptr<const void>> _keepAlive;  // mesh data Bullet points into
   std::unique_ptr<btTransform> _comOffset;              // owner origin → body (centre of mass) frame
+  std::unique_ptr<btTransform> _comOffsetInverse;       // kept: every pose read-back needs it
   bool _comAtOrigin = false;                            // _comOffset is the identity
   std::vector<PhysicsJoint*> _joints;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,21 +35,17 @@ bool ScaleChanged(const glm::mat4& a, const glm::mat4& b) {
 
 void Remember(BodyBinding& b, const Transform& t) {
   b.syncedParent = t.parent();
-  if (!b.syncedParent) {
-    b.syncedPosition = t.localPosition();
-    b.syncedRotation = t.localRotation();
-    b.syncedScale = t.localScale();
-  } else {
-    b.synced = t.localToWorldMatrix();
-  }
+  b.syncedPosition = t.localPosition();
+  b.syncedRotation = t.localRotation();
+  b.syncedScale = t.localScale();
+  if (b.syncedParent) b.synced = b.syncedParent->localToWorldMatrix();
 }
 
 bool Moved(const BodyBinding& b, const Transform& t) {
   if (t.parent() != b.syncedParent) return true;
-  if (!b.syncedParent) {
-    return t.localPosition() != b.syncedPosition || t.localRotation() != b.syncedRotation || t.localScale() != b.syncedScale;
-  }
-  return t.localToWorldMatrix() != b.synced;
+  if (t.localPosition() != b.syncedPosition || t.localRotation() != b.syncedRotation || t.localScale() != b.syncedScale)
+    return true;
+  return b.syncedParent && b.syncedParent->localToWorldMatrix() != b.synced;
 }
 
 // Only asked after Moved said yes; a new parent counts as a new scale.
@@ -57,7 +55,10 @@ bool Rescaled(const BodyBinding& b, const Transform& t) {
     const glm::vec3 d = glm::abs(t.localScale() - b.syncedScale);
     return std::max({d.x, d.y, d.z}) > 1e-5f * std::max(1.0f, glm::length(b.syncedScale));
   }
-  return ScaleChanged(t.localToWorldMatrix(), b.synced);
+  // The world matrix the body was made for, rebuilt from its factors (within the tolerance of
+  // the comparison, the one the transform had): a turn under a parent scaled unevenly rescales.
+  const glm::mat4 before = b.synced * glm::mat4_cast(b.syncedRotation) * glm::scale(glm::mat4(1.0f), b.syncedScale);
+  return ScaleChanged(t.localToWorldMatrix(), before);
 }
 
 int Depth(const GameObject& o) {

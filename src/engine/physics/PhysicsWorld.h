@@ -33,14 +33,14 @@ struct BodyBinding {
   bool trigger = false;
   bool dirty = true;
   bool wasAwake = false;  // as the current step began
-  // The transform when body and transform last agreed: its local pose for a root object (so
-  // nothing has to compute a world matrix for the commonest bodies, loose balls), else its world
-  // matrix.
+  // The transform when body and transform last agreed, as its local pose and its parent's world
+  // matrix: nothing has to compute the object's own world matrix to tell whether it moved, so a
+  // loose ball or the last limb of a figure never needs one between drawn frames.
   const Transform* syncedParent = nullptr;
   glm::vec3 syncedPosition{0.0f};
   glm::quat syncedRotation{1, 0, 0, 0};
   glm::vec3 syncedScale{1.0f};
-  glm::mat4 synced{0.0f};
+  glm::mat4 synced{0.0f};  // the parent's world matrix, if there is a parent
   int depth = 0;
   std::size_t index = 0;  // slot in PhysicsWorld::_bindings
 };

@@ -1,6 +1,9 @@
 #include "engine/platform/Folders.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -17,12 +20,35 @@ std::filesystem::path Home() {
   return std::filesystem::current_path();
 }
 
-std::filesystem::path Default(const char* variable, const char* fallbackBelowHome) {
+std::optional<std::filesystem::path> AbsoluteVariable(const char* variable) {
   if (const char* value = std::getenv(variable); value && *value) {
-    const std::filesystem::path base(value);
-    if (base.is_absolute()) return base / "tumble";
+    std::filesystem::path path(value);
+    if (path.is_absolute()) return path;
   }
-  return Home() / fallbackBelowHome / "tumble";
+  return std::nullopt;
+}
+
+std::filesystem::path Default(const char* variable, const char* fallbackBelowHome) {
+  return AbsoluteVariable(variable).value_or(Home() / fallbackBelowHome) / "tumble";
+}
+
+// The desktop's `user-dirs.dirs` holds lines like `XDG_VIDEOS_DIR="$HOME/Videos"`: the value is a
+// quoted absolute path or one starting with `$HOME/`. A folder set to $HOME alone is how the
+// desktop turns it off, so that counts as not set.
+std::optional<std::filesystem::path> UserDirsVideos() {
+  const std::filesystem::path configHome = AbsoluteVariable("XDG_CONFIG_HOME").value_or(Home() / ".config");
+  std::ifstream file(configHome / "user-dirs.dirs");
+  const std::string key = "XDG_VIDEOS_DIR=\"";
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind(key, 0) != 0) continue;
+    const std::size_t end = line.find('"', key.size());
+    if (end == std::string::npos) return std::nullopt;
+    const std::string value = line.substr(key.size(), end - key.size());
+    if (value.rfind("$HOME/", 0) == 0 && value.size() > 6) return Home() / value.substr(6);
+    if (!value.empty() && value.front() == '/') return std::filesystem::path(value);
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 // Made absolute once, so the folders mean the same after a change of working folder and the
@@ -47,6 +73,12 @@ std::filesystem::path Folders::Data() {
 
 std::filesystem::path Folders::Config() {
   return g_config.empty() ? Default("XDG_CONFIG_HOME", ".config") : g_config;
+}
+
+std::filesystem::path Folders::Videos() {
+  if (auto path = AbsoluteVariable("XDG_VIDEOS_DIR")) return *path / "Tumble";
+  if (auto path = UserDirsVideos()) return *path / "Tumble";
+  return Home() / "Videos" / "Tumble";
 }
 
 }  // namespace engine

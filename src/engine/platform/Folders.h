@@ -10,6 +10,7 @@ namespace engine {
 /// - data: `$XDG_DATA_HOME/tumble`, else `~/.local/share/tumble` (the save file lives below it);
 /// - configuration: `$XDG_CONFIG_HOME/tumble`, else `~/.config/tumble` (the preference store and
 ///   the player's `cipher.json`).
+/// - videos: see Videos().
 /// The defaults follow the XDG base directory rules: a relative XDG_* value is ignored. Defaults
 /// are read from the environment when asked, so a change of environment is seen. A relative
 /// folder given to Set is made absolute against the working folder at that moment. Neither folder
@@ -19,6 +20,10 @@ class Folders {
   static void Set(const std::filesystem::path& dataDir, const std::filesystem::path& configDir);
   static std::filesystem::path Data();
   static std::filesystem::path Config();
+  /// Where saved video clips go: `$XDG_VIDEOS_DIR/Tumble`, else the videos folder named in the
+  /// desktop's `user-dirs.dirs` (below the configuration home), else `~/Videos/Tumble`. Relative
+  /// values are ignored, as above; not created here.
+  static std::filesystem::path Videos();
 };
 
 }  // namespace engine

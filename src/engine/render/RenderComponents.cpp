@@ -38,7 +38,7 @@ void RegisterRenderAssetLoaders(Assets& assets) {
       {".png", ".jpg", ".jpeg"},
       [](Assets&, const std::string& name, const std::filesystem::path& file) -> Result<std::shared_ptr<Texture>> {
         std::string error;
-        std::shared_ptr<Texture> texture = Texture::Load(file, &error);
+        std::shared_ptr<Texture> texture = Texture::Open(file, &error);
         if (!texture) return Error{name + ": " + error};
         return texture;
       });

@@ -144,6 +144,11 @@ bool RenderSystem::CaptureNow(const std::filesystem::path& path) {
   return WriteScreenshot(path);
 }
 
+std::vector<std::uint8_t> RenderSystem::DrawPixels() {
+  DrawFrame();
+  return _renderer.ReadOutput();
+}
+
 int RenderSystem::AddOverlay(OverlayHook hook) {
   const int id = _nextOverlay++;
   _overlays.emplace_back(id, std::move(hook));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -59,6 +60,9 @@ class RenderSystem : public Subsystem {
   int screenshotFailures() const { return _screenshotFailures; }
   /// Draws the current state now and writes it (the end of a headless run that had no frame drawn).
   bool CaptureNow(const std::filesystem::path& path);
+  /// Draws the current state now, interface included, and returns it as RGBA rows from the top, at
+  /// screenSize(): a frame of a video being written.
+  std::vector<std::uint8_t> DrawPixels();
 
   int AddOverlay(OverlayHook hook);
   void RemoveOverlay(int id);

@@ -84,8 +84,12 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
+  // A headless picture is drawn, read and saved in the renderer's own target at the headless size;
+  // nothing reads the offscreen window's buffers, so they are one pixel instead of a colour and a
+  // depth buffer of the whole picture held by the driver for nothing.
+  const glm::ivec2 sdlSize = settings.headless ? glm::ivec2(1) : settings.size;
   window->_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, settings.size.x, settings.size.y, flags);
+                                     SDL_WINDOWPOS_CENTERED, sdlSize.x, sdlSize.y, flags);
   if (window->_window == nullptr) {
     std::string why = std::string("cannot open a window: ") + SDL_GetError();
     return fail(why);
@@ -142,11 +146,27 @@ void Window::SetTitle(const std::string& title) {
 
 void Window::SetFullscreen(bool on) {
   if (_settings.headless || on == _fullscreen) return;
+  const Placement windowed = windowedPlacement();
   if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("Cannot switch full screen: ") + SDL_GetError());
     return;
   }
+  if (on) {
+    _beforeFullscreen = windowed;
+  } else if (_beforeFullscreen.size.x > 0 && _beforeFullscreen.size.y > 0) {
+    // Not every video driver gives the window back its old size by itself.
+    SDL_SetWindowSize(_window, _beforeFullscreen.size.x, _beforeFullscreen.size.y);
+    SDL_SetWindowPosition(_window, _beforeFullscreen.position.x, _beforeFullscreen.position.y);
+  }
   _fullscreen = on;
+}
+
+Window::Placement Window::windowedPlacement() const {
+  if (_fullscreen || _window == nullptr) return _beforeFullscreen;
+  Placement now;
+  SDL_GetWindowPosition(_window, &now.position.x, &now.position.y);
+  SDL_GetWindowSize(_window, &now.size.x, &now.size.y);
+  return now;
 }
 
 bool Window::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }

@@ -39,6 +39,13 @@ class Window {
   void SetTitle(const std::string& title);
   /// Desktop full screen on, or back to the window (F11).
   void SetFullscreen(bool on);
+  /// Where the window is and how large, in window coordinates; in full screen, where it was before
+  /// and will be again, which is what a game remembers for its next start.
+  struct Placement {
+    glm::ivec2 position{0};
+    glm::ivec2 size{0};
+  };
+  Placement windowedPlacement() const;
   void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
   /// Sync to the display's refresh; false when the driver refuses.
   bool SetVsync(bool on);
@@ -58,6 +65,7 @@ class Window {
   SDL_Window* _window = nullptr;
   void* _context = nullptr;
   bool _fullscreen = false;
+  Placement _beforeFullscreen;
   glm::ivec2 _headlessSize{0};
 };
 

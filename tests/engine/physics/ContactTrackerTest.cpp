@@ -17,12 +17,14 @@ struct Result {
   std::vector<std::uint64_t> ended;
 };
 
-Result Advance(ContactTracker& t, std::vector<Obs> seen) {
-  std::vector<std::size_t> began;
+Result Advance(ContactTracker& t, const std::vector<Obs>& seen) {
+  std::vector<Obs> began;
   std::vector<std::uint64_t> ended;
   t.Update(seen, began, ended);
   Result r;
-  for (std::size_t i : began) r.began.push_back(seen[i].key);
+  for (const Obs& o : began) {
+    if (r.began.empty() || r.began.back() != o.key) r.began.push_back(o.key);
+  }
   r.ended = ended;
   return r;
 }
@@ -66,8 +68,10 @@ TEST(ContactTrackerTest, ForgettingABodyEndsItsPairsWithoutEvents) {
 
 // Bullet's manifold list changes a few entries at a time: manifolds come at the end, go by the last
 // one taking their place, and their pairs' points come and go. Whatever the tracker keeps of the
-// previous order, the result must be a full sort's.
-TEST(ContactTrackerTest, AfterAnyChangeTheObservationsComeSortedAndThePairsMatchAFullSort) {
+// previous steps, what began and ended must be what a full sort of both steps tells, the
+// observations of the pairs that began must come as a full sort orders them, and the pairs
+// touching must be this step's, ascending.
+TEST(ContactTrackerTest, AfterAnyChangeTheEventsMatchAFullSortOfBothSteps) {
   std::mt19937 random(15);
   auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   auto anyObservation = [&] {
@@ -77,11 +81,14 @@ TEST(ContactTrackerTest, AfterAnyChangeTheObservationsComeSortedAndThePairsMatch
   ContactTracker t;
   std::set<std::uint64_t> touching;
   std::vector<Obs> list;
-  for (int step = 0; step < 400; ++step) {
-    const int changes = pick(4);
+  for (int step = 0; step < 2000; ++step) {
+    // Now and then a burst (a pile collapsing, a level loading), then a clear-out, so the table
+    // grows and every pair leaves it again.
+    const int changes = step % 400 == 100 ? 300 : step % 400 == 300 ? -1 : pick(4);
+    if (changes < 0) list.clear();
     for (int c = 0; c < changes; ++c) {
       const int what = pick(4);
-      if (what == 0 || list.empty()) {
+      if (what == 0 || list.empty() || changes > 4) {
         list.push_back(anyObservation());
       } else if (what == 1) {
         const auto i = static_cast<std::size_t>(pick(static_cast<int>(list.size())));
@@ -99,30 +106,32 @@ TEST(ContactTrackerTest, AfterAnyChangeTheObservationsComeSortedAndThePairsMatch
       std::erase_if(touching, [body](std::uint64_t key) { return ContactTracker::First(key) == body; });
       std::erase_if(list, [body](const Obs& o) { return ContactTracker::First(o.key) == body; });
     }
-    std::vector<Obs> seen = list;
-    std::vector<std::size_t> began;
+    std::vector<Obs> began;
     std::vector<std::uint64_t> ended;
-    const bool sorted = t.Update(seen, began, ended);
+    t.Update(list, began, ended);
 
     std::set<std::uint64_t> now;
     for (const Obs& o : list) now.insert(o.key);
-    std::vector<std::uint64_t> expectBegan, expectEnded, gotBegan;
+    std::vector<std::uint64_t> expectBegan, expectEnded;
     std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(), std::back_inserter(expectBegan));
     std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(), std::back_inserter(expectEnded));
-    touching = now;
-    for (std::size_t i : began) gotBegan.push_back(seen[i].key);
-    ASSERT_EQ(gotBegan, expectBegan) << "step " << step;
-    ASSERT_EQ(ended, expectEnded) << "step " << step;
-    if (!sorted) continue;
-    std::vector<Obs> full = list;
-    std::sort(full.begin(), full.end(), [](const Obs& x, const Obs& y) {
+    std::vector<Obs> expectBeganSeen;
+    for (const Obs& o : list) {
+      if (std::binary_search(expectBegan.begin(), expectBegan.end(), o.key)) expectBeganSeen.push_back(o);
+    }
+    std::sort(expectBeganSeen.begin(), expectBeganSeen.end(), [](const Obs& x, const Obs& y) {
       return x.key < y.key || (x.key == y.key && x.payload < y.payload);
     });
-    ASSERT_EQ(seen.size(), full.size()) << "step " << step;
-    for (std::size_t i = 0; i < full.size(); ++i) {
-      ASSERT_EQ(seen[i].key, full[i].key) << "step " << step << " at " << i;
-      ASSERT_EQ(seen[i].payload, full[i].payload) << "step " << step << " at " << i;
+    touching = now;
+    ASSERT_EQ(ended, expectEnded) << "step " << step;
+    ASSERT_EQ(began.size(), expectBeganSeen.size()) << "step " << step;
+    for (std::size_t i = 0; i < began.size(); ++i) {
+      ASSERT_EQ(began[i].key, expectBeganSeen[i].key) << "step " << step << " at " << i;
+      ASSERT_EQ(began[i].payload, expectBeganSeen[i].payload) << "step " << step << " at " << i;
     }
+    ASSERT_EQ(t.touching(), std::vector<std::uint64_t>(now.begin(), now.end())) << "step " << step;
+    for (std::uint64_t key : now) ASSERT_TRUE(t.IsTouching(key)) << "step " << step;
+    for (std::uint64_t key : expectEnded) ASSERT_FALSE(t.IsTouching(key)) << "step " << step;
   }
 }
 

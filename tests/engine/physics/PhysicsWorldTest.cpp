@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "PhysicsTestSupport.h"
 #include "engine/core/Engine.h"
@@ -12,6 +14,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsBody.h"
+#include "support/CaseNames.h"
 
 namespace physics_test {
 namespace {
@@ -236,6 +239,53 @@ TEST_F(PhysicsTest, MeshColliderIsStaticLevelGeometryOnly) {
   EXPECT_TRUE(capture.Contains("must be the only shape of a static body"));
   EXPECT_EQ(moving->GetComponent<Rigidbody>()->body(), nullptr) << "Bullet cannot simulate a triangle mesh";
 }
+
+// A collider on a child follows whatever moves it, up the hierarchy, and a parent's scale
+// reshapes it. The unit box sits 2 m along its parent's X axis, under a grandparent; each case
+// moves one of the three, and rays straight down then find the box where its transform is now and
+// not where it was.
+struct FollowCase {
+  const char* name;
+  std::function<void(engine::Transform& grandparent, engine::Transform& parent, engine::Transform& box)> move;
+  glm::vec2 hitAt;  // x, z of a ray that must meet the box's top...
+  float top;        // ...at this height
+  glm::vec2 goneFrom;
+};
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
+
+class ChildColliderTest : public PhysicsTest, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(ChildColliderTest, FollowsItsParentsAndTheirScale) {
+  const FollowCase& c = GetParam();
+  GameObject* grandparent = scene().CreateObject("Grandparent");
+  GameObject* parent = scene().CreateObject("Parent", &grandparent->transform());
+  GameObject* box = scene().CreateObject("Box", &parent->transform());
+  box->transform().SetLocalPosition({2, 0, 0});
+  box->AddComponent<engine::BoxCollider>();
+  Steps(1);
+  auto topAt = [](glm::vec2 xz) {
+    engine::RaycastHit hit;
+    return engine::Physics::Raycast({xz.x, 20, xz.y}, {0, -1, 0}, hit, 40.0f, engine::kAllLayers) ? hit.point.y : -100.0f;
+  };
+  ASSERT_NEAR(topAt({2, 0}), 0.5f, 1e-4f);
+
+  c.move(grandparent->transform(), parent->transform(), box->transform());
+  Steps(1);
+  EXPECT_NEAR(topAt(c.hitAt), c.top, 1e-4f);
+  EXPECT_EQ(topAt(c.goneFrom), -100.0f) << "nothing is left where the box was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, ChildColliderTest,
+    ::testing::Values(
+        FollowCase{"ParentMoved", [](auto&, auto& p, auto&) { p.SetLocalPosition({0, 0, 3}); }, {2, 3}, 0.5f, {2, 0}},
+        FollowCase{"GrandparentMoved", [](auto& g, auto&, auto&) { g.SetLocalPosition({-4, 1, 0}); }, {-2, 0}, 1.5f, {2, 0}},
+        FollowCase{"ParentTurned",
+                   [](auto&, auto& p, auto&) { p.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))); },
+                   {0, -2}, 0.5f, {2, 0}},
+        FollowCase{"OwnPoseMoved", [](auto&, auto&, auto& b) { b.SetLocalPosition({2, 0, -3}); }, {2, -3}, 0.5f, {2, 0}},
+        FollowCase{"ParentScaled", [](auto&, auto& p, auto&) { p.SetLocalScale({2, 3, 1}); }, {4, 0}, 1.5f, {2, 0}}),
+    testing_support::ByName{});
 
 }  // namespace
 }  // namespace physics_test

@@ -1,8 +1,11 @@
 #include "engine/platform/Folders.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/EnvironmentGuard.h"
+#include "engine/platform/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -45,6 +48,40 @@ TEST(FoldersTest, SetFoldersWinOverTheEnvironmentUntilCleared) {
   Folders::Set("relative/data", "");
   EXPECT_EQ(Folders::Data(), std::filesystem::current_path() / "relative/data");
   Folders::Set({}, {});
+}
+
+TEST(FoldersTest, VideosFollowTheEnvironmentThenTheDesktopsUserDirs) {
+  testing::ScratchFolder home;
+  struct Case {
+    const char* name;
+    const char* videosDir;    // XDG_VIDEOS_DIR, or null
+    const char* userDirsLine; // a line of ~/.config/user-dirs.dirs, or null for no file
+    std::string expected;     // below the home folder when relative
+  };
+  const Case cases[] = {
+      {"environment wins", "/media/clips", "XDG_VIDEOS_DIR=\"$HOME/Filme\"", "/media/clips/Tumble"},
+      {"relative environment ignored", "clips", nullptr, "Videos/Tumble"},
+      {"user-dirs below home", nullptr, "XDG_VIDEOS_DIR=\"$HOME/Filme\"", "Filme/Tumble"},
+      {"user-dirs absolute", nullptr, "XDG_VIDEOS_DIR=\"/srv/v\"", "/srv/v/Tumble"},
+      {"user-dirs turned off", nullptr, "XDG_VIDEOS_DIR=\"$HOME\"", "Videos/Tumble"},
+      {"user-dirs unquoted", nullptr, "XDG_VIDEOS_DIR=$HOME/Filme", "Videos/Tumble"},
+      {"user-dirs other folders only", nullptr, "XDG_MUSIC_DIR=\"$HOME/Music\"", "Videos/Tumble"},
+      {"nothing set", nullptr, nullptr, "Videos/Tumble"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EnvironmentGuard env;
+    env.Set("HOME", home.path().c_str());
+    env.Set("XDG_CONFIG_HOME", nullptr);
+    env.Set("XDG_VIDEOS_DIR", c.videosDir);
+    std::filesystem::remove(home / ".config/user-dirs.dirs");
+    if (c.userDirsLine) {
+      testing::ScratchFolder::Write(home / ".config/user-dirs.dirs",
+                                    std::string("# written by the desktop\n") + c.userDirsLine + "\n");
+    }
+    const std::filesystem::path expected(c.expected);
+    EXPECT_EQ(Folders::Videos(), expected.is_absolute() ? expected : home.path() / expected);
+  }
 }
 
 }  // namespace
