@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <system_error>
 
 #include <glm/geometric.hpp>
 
@@ -16,12 +18,17 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/platform/Folders.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/GameSpeed.h"
 #include "game/ads/AdsManager.h"
 #include "game/data/PreferenceKeys.h"
 #include "game/flow/SceneTransition.h"
 #include "game/gameplay/FollowerCamera.h"
+#include "game/localization/StringTable.h"
+#include "game/replay/ReplayClip.h"
 #include "game/replay/ReplaySystem.h"
 #include "game/settings/SettingsPanelLogic.h"
 
@@ -34,6 +41,9 @@ constexpr glm::vec4 kChosen{1.0f, 0.79f, 0.24f, 1.0f};
 constexpr glm::vec4 kOther{0.16f, 0.22f, 0.36f, 0.85f};
 // A moment before the first frame, so effects of that very frame play too.
 constexpr double kBeforeFirst = 1e-6;
+// Frames drawn into a clip per game frame: the game stays responsive while the encoder works.
+constexpr int kClipFramesPerUpdate = 3;
+constexpr double kMessageSeconds = 4.0;
 
 }  // namespace
 
@@ -41,19 +51,25 @@ ReplayLogic* ReplayLogic::Instance() { return g_instance; }
 
 void ReplayLogic::Reflect(engine::Fields& f) {
   f("panel", panel)("speedButtons", speedButtons)("timeline", timeline)("audioSource", audioSource)(
-      "hiddenWhileWatching", hiddenWhileWatching);
+      "hiddenWhileWatching", hiddenWhileWatching)("controls", controls)("saving", saving)("savingBar", savingBar)(
+      "message", message);
 }
 
 void ReplayLogic::ReflectOperations(engine::Operations& ops) {
   ops("ToggleReplay", &ReplayLogic::ToggleReplay);
   ops("LeaveReplay", &ReplayLogic::LeaveReplay);
   ops("SetSpeed", &ReplayLogic::SetSpeed);
+  ops("SaveClip", &ReplayLogic::SaveClip);
 }
 
 void ReplayLogic::Awake() {
   g_instance = this;
   if (panel) panel->SetActive(false);
+  if (saving) saving->SetActive(false);
+  if (message) message->gameObject().SetActive(false);
 }
+
+ReplayLogic::~ReplayLogic() = default;
 
 void ReplayLogic::FadeHud(bool out) {
   if (out) _faded.clear();
@@ -132,6 +148,7 @@ bool ReplayLogic::StartReplay() {
 
 void ReplayLogic::LeaveReplay() {
   if (!_watching) return;
+  EndClip();  // a clip begun is written out whole
   _watching = false;
   ClearEffects();
   if (audioSource) audioSource->Stop();
@@ -162,6 +179,9 @@ void ReplayLogic::ShowSpeed() {
 void ReplayLogic::Update() {
   engine::Engine& e = engine::Engine::Get();
   const engine::Input& input = e.input();
+  if (message && message->gameObject().activeSelf() && e.time().unscaledTime() >= _messageUntil) {
+    message->gameObject().SetActive(false);
+  }
   if (!_watching) {
     if (input.GetKeyDown(engine::Key::R)) StartReplay();
     return;
@@ -176,6 +196,92 @@ void ReplayLogic::Update() {
   }
   SteerCamera();
   Advance(e.time().unscaledDeltaTime());
+  StepClip();
+}
+
+void ReplayLogic::SaveClip() {
+  if (!_watching || _clip) return;
+  ReplaySystem* system = ReplaySystem::Find();
+  engine::RenderSystem* render = engine::RenderSystem::Find();
+  if (!system || !render) return;
+  const std::filesystem::path folder = engine::Folders::Videos();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    engine::Log::Error("Cannot save the clip: the videos folder " + folder.string() + " cannot be made: " + ec.message());
+    Say(Tr("hud.replaySaveFailed"));
+    return;
+  }
+  auto clip = ReplayClip::Open(ClipFileName(folder), *system, *render);
+  if (!clip) {
+    engine::Log::Error("Cannot save the clip: " + clip.error());
+    Say(Tr("hud.replaySaveFailed"));
+    return;
+  }
+  _clip = std::move(clip.value());
+  engine::Log::Info("Saving the replay to " + _clip->path().string());
+  if (saving) saving->SetActive(true);
+  if (savingBar) savingBar->fillAmount = 0.0f;
+  Say(Tr("hud.replaySaving"));
+  _messageUntil = std::numeric_limits<double>::infinity();
+}
+
+void ReplayLogic::StepClip() {
+  if (!_clip) return;
+  // The replay's own buttons stay out of the clip; the badge stays in.
+  const float alpha = controls ? controls->alpha : 1.0f;
+  if (controls) controls->alpha = 0.0f;
+  const bool queued = _clip->Step(kClipFramesPerUpdate);
+  if (controls) controls->alpha = alpha;
+  if (savingBar) savingBar->fillAmount = _clip->progress();
+  if (queued) EndClip();
+}
+
+void ReplayLogic::EndClip() {
+  if (!_clip) return;
+  const float alpha = controls ? controls->alpha : 1.0f;
+  if (controls) controls->alpha = 0.0f;
+  const engine::Result<void> done = _clip->Finish();
+  if (controls) controls->alpha = alpha;
+  const std::filesystem::path path = _clip->path();
+  _clip.reset();
+  if (saving) saving->SetActive(false);
+  if (!done) {
+    engine::Log::Error("Cannot save the clip: " + done.error());
+    Say(Tr("hud.replaySaveFailed"));
+    return;
+  }
+  engine::Log::Info("Saved the replay to " + path.string());
+  Say(TrFormat("hud.replaySaved", {{"file", path.filename().string()}}));
+}
+
+void ReplayLogic::Say(const std::string& text) {
+  if (!message) return;
+  message->text = text;
+  message->gameObject().SetActive(true);
+  _messageUntil = engine::Engine::Get().time().unscaledTime() + kMessageSeconds;
+}
+
+engine::Result<void> ReplayLogic::ExportClip(const std::filesystem::path& path) {
+  ReplaySystem* system = ReplaySystem::Find();
+  engine::RenderSystem* render = engine::RenderSystem::Find();
+  if (!system || !render) return engine::Error{"No replay to write to " + path.string() + ": nothing draws"};
+  const bool wasWatching = _watching;
+  if (!wasWatching && !StartReplay()) {
+    return engine::Error{"No replay to write to " + path.string() + ": nothing was recorded in this level"};
+  }
+  auto clip = ReplayClip::Open(path, *system, *render);
+  engine::Result<void> done = clip ? engine::Result<void>{} : engine::Result<void>{engine::Error{clip.error()}};
+  if (clip) {
+    _clip = std::move(clip.value());
+    const float alpha = controls ? controls->alpha : 1.0f;
+    if (controls) controls->alpha = 0.0f;
+    done = _clip->Finish();
+    if (controls) controls->alpha = alpha;
+    _clip.reset();
+  }
+  if (!wasWatching) LeaveReplay();
+  return done;
 }
 
 void ReplayLogic::Advance(float realSeconds) {

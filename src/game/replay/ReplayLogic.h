@@ -1,9 +1,13 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Result.h"
+#include "game/replay/ReplayClip.h"
 
 namespace engine {
 class AudioSource;
@@ -39,6 +43,13 @@ class ReplayLogic : public engine::Behaviour {
   engine::Ref<engine::AudioSource> audioSource;
   /// The live HUD, faded out and let through while the replay plays.
   std::vector<engine::Ref<engine::CanvasGroup>> hiddenWhileWatching;
+  /// The replay's own buttons, left out of a clip's frames.
+  engine::Ref<engine::CanvasGroup> controls;
+  /// Shown while a clip is written, with its bar filling.
+  engine::Ref<engine::GameObject> saving;
+  engine::Ref<engine::Image> savingBar;
+  /// Names the clip written, or says it could not be.
+  engine::Ref<engine::Text> message;
 
   static ReplayLogic* Instance();
   void Reflect(engine::Fields& f) override;
@@ -46,6 +57,7 @@ class ReplayLogic : public engine::Behaviour {
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
+  ~ReplayLogic() override;
 
   /// Starts the replay if it can start now; false (and one log line) if not.
   bool StartReplay();
@@ -53,6 +65,13 @@ class ReplayLogic : public engine::Behaviour {
   void ToggleReplay();
   /// 1, 0.5 or 0.25; other values are refused with a warning.
   void SetSpeed(float speed);
+  /// Starts writing the replay into the videos folder (engine::Folders::Videos), a few frames per
+  /// game frame; the message names the file when it is done, or says it failed (and the log why).
+  void SaveClip();
+  /// Writes the whole replay to `path` now (a headless run's end), starting and leaving the replay
+  /// around it. The error names the file and what failed.
+  engine::Result<void> ExportClip(const std::filesystem::path& path);
+  bool savingClip() const { return _clip != nullptr; }
   bool watching() const { return _watching; }
   float speed() const { return _speed; }
   /// Seconds since the replay's first frame.
@@ -66,6 +85,9 @@ class ReplayLogic : public engine::Behaviour {
   void SteerCamera();
   void ShowSpeed();
   void FadeHud(bool out);
+  void StepClip();
+  void EndClip();
+  void Say(const std::string& text);
 
   bool _watching = false;
   bool _held = false;
@@ -82,6 +104,8 @@ class ReplayLogic : public engine::Behaviour {
     bool blocksRaycasts;
   };
   std::vector<Faded> _faded;
+  std::unique_ptr<ReplayClip> _clip;
+  double _messageUntil = 0.0;
 };
 
 }  // namespace game

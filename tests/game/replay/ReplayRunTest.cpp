@@ -2,11 +2,16 @@
 // scripts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include <stb_image.h>
+
+#include "support/DecodedVideo.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -94,6 +99,53 @@ TEST_F(ReplayRunTest, KeysStartAndLeaveItTheSpeedButtonsSlowItAndItLoopsAtItsEnd
   const auto left = Json("left.json");
   EXPECT_EQ(left["replay"], nullptr);
   EXPECT_EQ(left["timeScale"], 1.0) << "the slow-motion key did nothing during the replay";
+}
+
+// The run ends while its replay plays, so the clip is that replay: a frame from its middle must be
+// the picture the replay showed at that moment (the replay's buttons are left out of the clip, so
+// only the picture above them is compared; H.264 changes each pixel a little).
+TEST_F(ReplayRunTest, AHeadlessRunWritesItsReplayAsAVideoOfTheFigureAtTheRunsEnd) {
+  Play("at 1 tap 50% 55%\nat 5 key r\n" + State("7.5", "middle") + "at 7.5 screenshot " + Path("middle.png") +
+           "\nat 8 quit\n",
+       "--size 640x360 --export-replay " + Path("clip.mp4"));
+  const auto middle = Json("middle.json")["replay"];
+  ASSERT_TRUE(middle.is_object()) << Log();
+  const testing_support::Decoded clip = testing_support::Decode(Path("clip.mp4"));
+  ASSERT_FALSE(clip.frames.empty()) << Log();
+  EXPECT_EQ(clip.codec, "h264");
+  EXPECT_EQ(clip.size, glm::ivec2(640, 360));
+  EXPECT_NEAR(clip.seconds, middle["length"].get<double>(), 0.1) << "the whole replay";
+  const auto index = static_cast<std::size_t>(std::lround(middle["time"].get<double>() * 30));
+  ASSERT_LT(index, clip.frames.size());
+
+  int w = 0, h = 0, channels = 0;
+  unsigned char* shot = stbi_load(Path("middle.png").c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(shot, nullptr);
+  ASSERT_EQ(glm::ivec2(w, h), clip.size);
+  const std::vector<std::uint8_t>& frame = clip.frames[index];
+  const std::vector<std::uint8_t>& first = clip.frames.front();
+  const int above = h * 70 / 100;  // the replay's bar lies below
+  double offShot = 0, offFirst = 0;
+  for (int i = 0; i < w * above * 4; ++i) {
+    if (i % 4 == 3) continue;
+    offShot += std::abs(int(frame[static_cast<std::size_t>(i)]) - int(shot[i]));
+    offFirst += std::abs(int(first[static_cast<std::size_t>(i)]) - int(shot[i]));
+  }
+  stbi_image_free(shot);
+  const double pixels = 3.0 * w * above;
+  EXPECT_LT(offShot / pixels, 4.0) << "the clip's frame is the replay's picture";
+  EXPECT_GT(offFirst / pixels, offShot / pixels * 2) << "and not just any frame of it";
+}
+
+TEST_F(ReplayRunTest, AClipPathThatCannotBeWrittenIsRefusedBeforeTheRun) {
+  const std::string cmd = std::string(TUMBLE_EXE) + " --headless --frames 5 --data-dir " + Path("data") +
+                          " --config-dir " + Path("config") + " --export-replay " + Path("missing/clip.mp4") + " > " +
+                          Path("log.txt") + " 2>&1";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(Log(), "tumble: --export-replay " + Path("missing/clip.mp4") + ": the folder " + Path("missing") +
+                       " does not exist\n");
 }
 
 }  // namespace
