@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RingCase{"a ring not yet full keeps every frame",
                  {{0.0, {0, 1}}, {0.1, {0, 1}}},
-                 {{0.0, {0, 1, -1, -1}}, {0.1, {1, 1, -1, -1}}},
+                 {{0.0, {0, 0, -1, -1}}, {0.1, {1, 1, -1, -1}}},
                  {true, true, false, false}},
         RingCase{"a full ring drops its oldest frames as new ones come",
                  {{0.0, {0}}, {0.1, {0}}, {0.2, {0}}, {0.3, {0}}, {0.4, {0}}, {0.5, {0}}, {0.6, {0}}},
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {true, false, true, false}},
         RingCase{"a body destroyed within the ring is present until its last frame",
                  {{0.0, {0, 3}}, {0.1, {0, 3}}, {0.2, {0}}, {0.3, {0}}},
-                 {{0.0, {0, -1, -1, 3}}, {0.1, {1, -1, -1, 3}}, {0.2, {2, -1, -1, -1}}, {0.3, {3, -1, -1, -1}}},
+                 {{0.0, {0, -1, -1, 0}}, {0.1, {1, -1, -1, 1}}, {0.2, {2, -1, -1, -1}}, {0.3, {3, -1, -1, -1}}},
                  {true, false, false, true}},
         RingCase{"a destroyed body's slot frees once its last frame has left the ring",
                  {{0.0, {0, 3}}, {0.1, {0}}, {0.2, {0}}, {0.3, {0}}, {0.4, {0}}, {0.5, {0}}},
