@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include <stb_image.h>
 
@@ -146,6 +148,34 @@ TEST_F(ReplayRunTest, AClipPathThatCannotBeWrittenIsRefusedBeforeTheRun) {
   EXPECT_EQ(WEXITSTATUS(raw), 2);
   EXPECT_EQ(Log(), "tumble: --export-replay " + Path("missing/clip.mp4") + ": the folder " + Path("missing") +
                        " does not exist\n");
+}
+
+TEST_F(ReplayRunTest, SaveClipWritesADatedVideoIntoTheVideosFolderOrSaysItCannot) {
+  environment = "XDG_VIDEOS_DIR=" + Path("videos");
+  const std::string script = "at 1 tap 50% 55%\nat 2 key r\nat 2.5 press HUD/Replay/Panel/Bar/Save\n" +
+                             State("2.6", "saving") + "at 6 quit\n";
+  Play(script, "--size 320x180");
+  std::vector<std::filesystem::path> clips;
+  for (const auto& entry : std::filesystem::directory_iterator(Path("videos/Tumble"))) clips.push_back(entry.path());
+  ASSERT_EQ(clips.size(), 1u) << Log();
+  const std::string name = clips.front().filename().string();
+  EXPECT_EQ(name.rfind("Tumble 20", 0), 0u) << name;
+  EXPECT_EQ(clips.front().extension(), ".mp4");
+  EXPECT_NE(Log().find("Saved the replay to " + clips.front().string()), std::string::npos) << Log();
+  EXPECT_EQ(testing_support::Decode(clips.front()).size, glm::ivec2(320, 180));
+  EXPECT_TRUE(Json("saving.json")["replay"].is_object()) << "the replay plays on while it saves";
+
+  Play(script, "--size 320x180");
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Path("videos/Tumble"))) ++count;
+  EXPECT_EQ(count, 2u) << "a second clip never replaces the first";
+
+  std::ofstream(Path("file")) << "not a folder";
+  environment = "XDG_VIDEOS_DIR=" + Path("file");
+  Play(script, "--size 320x180");
+  EXPECT_NE(Log().find("Cannot save the clip: the videos folder " + Path("file") + "/Tumble cannot be made"),
+            std::string::npos)
+      << Log();
 }
 
 }  // namespace
