@@ -59,8 +59,8 @@ class ReplayRing {
 
   /// Whether any stored frame holds `slot`.
   bool InUse(int slot) const;
-  /// A slot no stored frame holds and that was not put in the newest frame, or -1 when all are
-  /// taken. `reserved` says which slots the caller has given out already (it may be empty).
+  /// A slot no stored frame holds (the newest included), or -1 when all are taken. `reserved` says
+  /// which slots the caller has given out already (it may be empty).
   int FreeSlot(const std::vector<bool>& reserved) const;
 
   static PackedPose Pack(glm::vec3 position, glm::quat rotation);

@@ -74,11 +74,13 @@ TEST_F(ReplayRunTest, WatchingAReplayAfterAFallLeavesTheLevelAsItWas) {
 }
 
 TEST_F(ReplayRunTest, KeysStartAndLeaveItTheSpeedButtonsSlowItAndItLoopsAtItsEnd) {
-  Play("at 1 key r\n" + State("2.2", "looped") + "at 2.5 key escape\n" + "at 3 tap 50% 55%\n" +
+  Play("at 0 key r\n" + State("0", "first") + "at 1 key r\n" + State("2.2", "looped") + "at 2.5 key escape\n" + "at 3 tap 50% 55%\n" +
        "at 4 press HUD/RewardButtons/TripleScore\n" + "at 6.5 key r\n" + State("6.7", "underAd") +
        "at 7 press Managers/Ads/HouseAd/Card/Close\n" + "at 8 key r\n" + State("8.5", "full") + "at 8.5 press " +
        std::string(kHalf) + "\n" + State("9.5", "half") + "at 9.6 key e\n" + "at 10 key r\n" + State("10.2", "left") +
        "at 11 quit\n");
+  EXPECT_EQ(Json("first.json")["replay"], nullptr) << "nothing to replay in the first frame";
+  EXPECT_NE(Log().find("No replay: nothing has been recorded yet"), std::string::npos);
   const auto looped = Json("looped.json");
   ASSERT_TRUE(looped["replay"].is_object()) << Log();
   const double shortLength = looped["replay"]["length"].get<double>();
