@@ -51,8 +51,8 @@ void BuildScreen(Engine& engine) {
   for (int i = 0; images < 150 || labels < 50; ++i) {
     GameObject* tile = scene.CreateObject("Tile", &canvas->transform());
     auto* rt = tile->AddComponent<RectTransform>();
-    rt->anchoredPosition = {-850.0f + static_cast<float>(i % 10) * 190.0f, 450.0f - static_cast<float>(i / 10) * 180.0f};
-    rt->sizeDelta = {180.0f, 170.0f};
+    rt->SetAnchoredPosition({-850.0f + static_cast<float>(i % 10) * 190.0f, 450.0f - static_cast<float>(i / 10) * 180.0f});
+    rt->SetSizeDelta({180.0f, 170.0f});
     auto* background = tile->AddComponent<Image>();
     background->sprite = panel;
     background->type = ImageType::Sliced;
@@ -60,7 +60,7 @@ void BuildScreen(Engine& engine) {
     ++images;
     if (images < 150) {
       GameObject* picture = scene.CreateObject("Icon", &tile->transform());
-      picture->AddComponent<RectTransform>()->sizeDelta = {80.0f, 80.0f};
+      picture->AddComponent<RectTransform>()->SetSizeDelta({80.0f, 80.0f});
       auto* image = picture->AddComponent<Image>();
       image->sprite = icon;
       if (i % 10 == 0) {
@@ -72,8 +72,8 @@ void BuildScreen(Engine& engine) {
     if (labels < 50) {
       GameObject* text = scene.CreateObject("Label", &tile->transform());
       auto* trt = text->AddComponent<RectTransform>();
-      trt->anchoredPosition = {0.0f, -60.0f};
-      trt->sizeDelta = {170.0f, 40.0f};
+      trt->SetAnchoredPosition({0.0f, -60.0f});
+      trt->SetSizeDelta({170.0f, 40.0f});
       auto* label = text->AddComponent<Text>();
       label->text = kWords[labels % 10];
       label->fontSize = 26;

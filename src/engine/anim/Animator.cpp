@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include <bit>
+#include <cstdint>
 #include <exception>
 
 #include "engine/anim/AnimationSystem.h"
@@ -236,7 +238,15 @@ void Animator::Write(const Binding& b, const AnimValue& value) {
       return;
     }
     case TrackProperty::Float:
-      if (b.component) *b.value = std::get<float>(value);
+      if (Component* c = b.component.get()) {
+        // The float is written behind its component's back, so the change is reported here, for
+        // whatever skips objects whose stamps have not moved (the interface's layout).
+        const float v = std::get<float>(value);
+        if (std::bit_cast<std::uint32_t>(*b.value) != std::bit_cast<std::uint32_t>(v)) {
+          *b.value = v;
+          c->transform().MarkChanged();
+        }
+      }
       return;
   }
 }

@@ -10,11 +10,22 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return _gameObject->transform(); }
 
+void Component::NoteSettingChanged() {
+  if (_gameObject) _gameObject->transform().MarkChanged();
+}
+
+void Component::SetEnabledSilently(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  if (_gameObject) _gameObject->transform().MarkChanged();
+}
+
 bool Component::isActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  if (_gameObject) _gameObject->transform().MarkChanged();
   Engine* engine = Engine::TryGet();
   if (!engine || !_gameObject || !_gameObject->activeInHierarchy() || destroying()) return;
   if (enabled) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -53,7 +54,8 @@ class Component : public Object {
   virtual const char* TypeName() const = 0;
   virtual std::unique_ptr<Component> NewOfSameType() const = 0;
   /// Lists the designer settings once: `f("mass", mass);`. Loading from JSON, template copies and
-  /// validation all go through it, so settings are plain members.
+  /// validation all go through it, so settings are plain members (except the few the interface's
+  /// layout reads, which are behind setters that stamp the object: SetStamped).
   virtual void Reflect(Fields&) {}
   /// A float an animation clip may drive by name (e.g. "color.a", "fillAmount"); null if none.
   virtual float* FindFloatProperty(std::string_view) { return nullptr; }
@@ -80,7 +82,7 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   /// Sets the flag without callbacks: only while a component is being built or copied.
-  void SetEnabledSilently(bool enabled) { _enabled = enabled; }
+  void SetEnabledSilently(bool enabled);
 
   template <class T>
   T* GetComponent() const;
@@ -101,6 +103,18 @@ class Component : public Object {
                        const char* from = __builtin_FUNCTION());
   void CancelInvoke();
   bool IsInvoking() const;
+
+ protected:
+  /// For a setting behind a setter because something skips objects whose transforms were not
+  /// stamped (the interface's layout): stores a value whose bits differ and stamps the object
+  /// (Transform::MarkChanged). Bits, not ==, so that a -0 for a 0 is still stored.
+  template <class T>
+  void SetStamped(T& setting, const T& value) {
+    if (std::memcmp(&setting, &value, sizeof(T)) == 0) return;
+    setting = value;
+    NoteSettingChanged();
+  }
+  void NoteSettingChanged();
 
  private:
   friend class GameObject;

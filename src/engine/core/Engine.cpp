@@ -213,12 +213,14 @@ void Engine::Destroy(GameObject* object, float delaySeconds) {
     subtree[i]->_destroying = true;
     for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->gameObject());
   }
+  object->transform().MarkChanged();
   _destroyQueue.emplace_back(object);
 }
 
 void Engine::Destroy(Component* component) {
   if (!component || component->destroying()) return;
   component->_destroying = true;
+  if (component->_gameObject) component->transform().MarkChanged();
   _destroyQueue.emplace_back(component);
 }
 
@@ -238,6 +240,7 @@ void Engine::DestroyImmediate(GameObject& object) {
   RunCallbacksForDestroy(object);
   if (!ref) return;
   if (Transform* parent = object.transform().parent()) {
+    parent->MarkChanged();
     std::erase(parent->_children, &object.transform());
     object.transform()._parent = nullptr;
   }

@@ -35,6 +35,7 @@ void GameObject::CollectActiveChanges(std::vector<GameObject*>& changed) {
   const bool now = parentActive && _activeSelf && _scene->live();
   if (now == _activeInHierarchy) return;  // the subtree below keeps its state
   _activeInHierarchy = now;
+  _transform.MarkChanged();
   changed.push_back(this);
   for (Transform* child : _transform.children()) child->gameObject().CollectActiveChanges(changed);
 }
@@ -72,6 +73,7 @@ void GameObject::AddComponentInternal(std::unique_ptr<Component> component, bool
   component->_gameObject = this;
   Component& c = *component;
   _components.push_back(std::move(component));
+  _transform.MarkChanged();
   if (runLifecycle && _activeInHierarchy) {
     if (Engine* engine = Engine::TryGet()) engine->ActivateComponent(c);
   }
@@ -89,6 +91,7 @@ void GameObject::SetParentInternal(Transform* parent, bool worldPositionStays) {
   const glm::vec3 worldScale = _transform.lossyScale();
 
   if (old) {
+    old->MarkChanged();
     std::erase(old->_children, &_transform);
   } else {
     _scene->RemoveRoot(this);
@@ -112,6 +115,7 @@ void GameObject::SetParentInternal(Transform* parent, bool worldPositionStays) {
   } else {
     _scene->AddRoot(this);
   }
+  _transform.MarkChanged();
 
   if (worldPositionStays) {
     _transform.SetPositionAndRotation(worldPos, worldRot);
@@ -129,6 +133,7 @@ int GameObject::RootIndex() const { return _scene->RootIndex(this); }
 void GameObject::SetRootIndex(int index) {
   _scene->RemoveRoot(this);
   _scene->AddRoot(this, index);
+  _transform.MarkChanged();
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,6 +29,30 @@ glm::vec3 QuatToEuler(glm::quat q) {
   return d;
 }
 
+namespace {
+
+// Atomic only so that a transform touched off the main thread can never tear the count; objects
+// live on the main thread, so the order of stamps is the order of the changes.
+std::atomic<std::uint64_t> g_changeClock{0};
+
+// By bits, not by value: a -0 where a 0 was is a change (it prints differently in the state file).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+// A new object is a change too: it may take the place (and the address) of one just freed.
+Transform::Transform(GameObject& owner) : _owner(owner) { MarkChanged(); }
+
+std::uint64_t Transform::ChangeClock() { return g_changeClock.load(std::memory_order_relaxed); }
+
+void Transform::MarkChanged() {
+  const std::uint64_t now = g_changeClock.fetch_add(1, std::memory_order_relaxed) + 1;
+  for (Transform* t = this; t; t = t->_parent) t->_changeStamp = now;
+}
+
 void Transform::MarkDirty() {
   if (_dirty) return;  // descendants are dirty already
   _dirty = true;
@@ -49,25 +75,35 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
+  if (SameBits(p, _localPosition)) return;  // the cached world values still hold
   _localPosition = p;
   _dirty = false;  // force the walk below even if already dirty
   MarkDirty();
+  MarkChanged();
 }
 void Transform::SetLocalRotation(glm::quat q) {
-  _localRotation = glm::normalize(q);
+  q = glm::normalize(q);
+  if (SameBits(q, _localRotation)) return;
+  _localRotation = q;
   _dirty = false;
   MarkDirty();
+  MarkChanged();
 }
 void Transform::SetLocalScale(glm::vec3 s) {
+  if (SameBits(s, _localScale)) return;
   _localScale = s;
   _dirty = false;
   MarkDirty();
+  MarkChanged();
 }
 void Transform::SetLocalPositionAndRotation(glm::vec3 p, glm::quat q) {
+  q = glm::normalize(q);
+  if (SameBits(p, _localPosition) && SameBits(q, _localRotation)) return;
   _localPosition = p;
-  _localRotation = glm::normalize(q);
+  _localRotation = q;
   _dirty = false;
   MarkDirty();
+  MarkChanged();
 }
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(_localRotation); }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
@@ -203,9 +239,12 @@ void Transform::SetSiblingIndex(int index) {
     return;
   }
   auto& list = _parent->_children;
-  std::erase(list, this);
-  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  const auto old = std::find(list.begin(), list.end(), this);
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (old - list.begin() == index) return;
+  list.erase(old);
   list.insert(list.begin() + index, this);
+  MarkChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +18,7 @@ class GameObject;
 /// World values are cached and recomputed when this transform or an ancestor changes.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : _owner(owner) {}
+  explicit Transform(GameObject& owner);
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -79,6 +80,18 @@ class Transform {
   /// "Root/Child/Grandchild", names from the scene root.
   std::string Path() const;
 
+  /// When this object or one below it last changed in a way something drawn from the hierarchy
+  /// may care about: its local position, rotation or scale, its parent, children or their order,
+  /// its activation, its components (added, being destroyed, switched on or off), or a setting a
+  /// component reports through MarkChanged. The value comes from one clock for all transforms and
+  /// only grows, so "changed since I last looked" is `changeStamp() > clock value when I looked`.
+  /// Setters that are handed the value already there change nothing and stamp nothing.
+  std::uint64_t changeStamp() const { return _changeStamp; }
+  /// Stamps this object and every ancestor with a new reading of the clock.
+  void MarkChanged();
+  /// The clock's current reading: every stamp given so far is at most this.
+  static std::uint64_t ChangeClock();
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -96,6 +109,7 @@ class Transform {
   mutable glm::mat4 _world{1.0f};
   mutable glm::vec3 _worldPosition{0.0f};
   mutable glm::quat _worldRotation{1, 0, 0, 0};
+  std::uint64_t _changeStamp = 0;
 };
 
 /// Degrees (yaw Y, pitch X, roll Z applied in that order) to a rotation and back.

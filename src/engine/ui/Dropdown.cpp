@@ -118,10 +118,10 @@ void Dropdown::Show() {
 
   GameObject* list = scene.CreateObject("DropdownList", &root);
   auto* listRect = list->AddComponent<RectTransform>();
-  listRect->anchorMin = listRect->anchorMax = glm::vec2(0.0f);
-  listRect->pivot = below ? glm::vec2(0.0f, 1.0f) : glm::vec2(0.0f, 0.0f);
-  listRect->anchoredPosition = below ? bottomLeft : topLeft;
-  listRect->sizeDelta = {width, height};
+  listRect->SetAnchors(glm::vec2(0.0f));
+  listRect->SetPivot(below ? glm::vec2(0.0f, 1.0f) : glm::vec2(0.0f, 0.0f));
+  listRect->SetAnchoredPosition(below ? bottomLeft : topLeft);
+  listRect->SetSizeDelta({width, height});
   auto* panel = list->AddComponent<Image>();
   panel->sprite = listSprite;
   panel->type = listSprite && listSprite->hasBorder() ? ImageType::Sliced : ImageType::Simple;
@@ -130,18 +130,18 @@ void Dropdown::Show() {
 
   GameObject* content = scene.CreateObject("Content", &list->transform());
   auto* contentRect = content->AddComponent<RectTransform>();
-  contentRect->anchorMin = {0.0f, 1.0f};
-  contentRect->anchorMax = {1.0f, 1.0f};
-  contentRect->pivot = {0.5f, 1.0f};
-  contentRect->anchoredPosition = glm::vec2(0.0f);
-  contentRect->sizeDelta = {0.0f, contentHeight};
+  contentRect->SetAnchorMin({0.0f, 1.0f});
+  contentRect->SetAnchorMax({1.0f, 1.0f});
+  contentRect->SetPivot({0.5f, 1.0f});
+  contentRect->SetAnchoredPosition(glm::vec2(0.0f));
+  contentRect->SetSizeDelta({0.0f, contentHeight});
   content->AddComponent<VerticalLayoutGroup>();
   auto* scroll = list->AddComponent<ScrollRect>();
   scroll->content = contentRect;
 
   for (std::size_t i = 0; i < options.size(); ++i) {
     GameObject* item = scene.CreateObject("Item_" + std::to_string(i), &content->transform());
-    item->AddComponent<RectTransform>()->sizeDelta = {width, itemHeight};
+    item->AddComponent<RectTransform>()->SetSizeDelta({width, itemHeight});
     auto* background = item->AddComponent<Image>();
     background->color = static_cast<int>(i) == _value ? selectedItemColor : itemColor;
     const int index = static_cast<int>(i);
@@ -153,7 +153,7 @@ void Dropdown::Show() {
     GameObject* label = scene.CreateObject("Label", &item->transform());
     auto* labelRect = label->AddComponent<RectTransform>();
     labelRect->StretchToParent();
-    labelRect->sizeDelta = {-40.0f, 0.0f};
+    labelRect->SetSizeDelta({-40.0f, 0.0f});
     auto* text = label->AddComponent<Text>();
     text->text = options[i];
     text->fontSize = itemFontSize;

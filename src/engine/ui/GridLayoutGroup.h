@@ -19,15 +19,25 @@ std::span<const std::string_view> TumbleEnumNames(GridConstraint);
 class GridLayoutGroup : public LayoutGroup {
   TUMBLE_COMPONENT(GridLayoutGroup)
 
-  glm::vec2 cellSize{100.0f};
-  glm::vec2 spacing{0.0f};
-  GridConstraint constraint = GridConstraint::Flexible;
-  int constraintCount = 2;
+  const glm::vec2& cellSize() const { return _cellSize; }
+  void SetCellSize(glm::vec2 size) { SetStamped(_cellSize, size); }
+  const glm::vec2& spacing() const { return _spacing; }
+  void SetSpacing(glm::vec2 spacing) { SetStamped(_spacing, spacing); }
+  GridConstraint constraint() const { return _constraint; }
+  void SetConstraint(GridConstraint constraint) { SetStamped(_constraint, constraint); }
+  int constraintCount() const { return _constraintCount; }
+  void SetConstraintCount(int count) { SetStamped(_constraintCount, count); }
 
   void Reflect(Fields& f) override;
   void Arrange(const UiRect& rect) override;
   /// Columns for `childCount` children in a group of inner width `innerWidth`.
   int ColumnsFor(int childCount, float innerWidth) const;
+
+ private:
+  glm::vec2 _cellSize{100.0f};
+  glm::vec2 _spacing{0.0f};
+  GridConstraint _constraint = GridConstraint::Flexible;
+  int _constraintCount = 2;
 };
 
 }  // namespace engine

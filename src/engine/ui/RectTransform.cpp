@@ -9,29 +9,31 @@
 namespace engine {
 
 void RectTransform::Reflect(Fields& f) {
-  f("anchorMin", anchorMin)("anchorMax", anchorMax)("pivot", pivot)("anchoredPosition", anchoredPosition)(
-      "sizeDelta", sizeDelta);
+  // Loading writes the members directly; the object is new then, and new objects are stamped.
+  f("anchorMin", _anchorMin)("anchorMax", _anchorMax)("pivot", _pivot)("anchoredPosition", _anchoredPosition)(
+      "sizeDelta", _sizeDelta);
 }
 
 float* RectTransform::FindFloatProperty(std::string_view name) {
-  if (name == "anchoredPosition.x") return &anchoredPosition.x;
-  if (name == "anchoredPosition.y") return &anchoredPosition.y;
-  if (name == "sizeDelta.x") return &sizeDelta.x;
-  if (name == "sizeDelta.y") return &sizeDelta.y;
-  if (name == "anchorMin.x") return &anchorMin.x;
-  if (name == "anchorMin.y") return &anchorMin.y;
-  if (name == "anchorMax.x") return &anchorMax.x;
-  if (name == "anchorMax.y") return &anchorMax.y;
+  // The animator stamps the transform when it writes through these.
+  if (name == "anchoredPosition.x") return &_anchoredPosition.x;
+  if (name == "anchoredPosition.y") return &_anchoredPosition.y;
+  if (name == "sizeDelta.x") return &_sizeDelta.x;
+  if (name == "sizeDelta.y") return &_sizeDelta.y;
+  if (name == "anchorMin.x") return &_anchorMin.x;
+  if (name == "anchorMin.y") return &_anchorMin.y;
+  if (name == "anchorMax.x") return &_anchorMax.x;
+  if (name == "anchorMax.y") return &_anchorMax.y;
   return nullptr;
 }
 
 UiRect RectTransform::ChildRect(const UiRect& parent, const RectTransform& child, glm::vec2 extraOffset,
                                 glm::vec2& pivotPosition) {
-  const glm::vec2 lo = parent.min + parent.size() * child.anchorMin;
-  const glm::vec2 hi = parent.min + parent.size() * child.anchorMax;
-  const glm::vec2 size = hi - lo + child.sizeDelta;
-  pivotPosition = lo + (hi - lo) * child.pivot + child.anchoredPosition + extraOffset;
-  return {-child.pivot * size, -child.pivot * size + size};
+  const glm::vec2 lo = parent.min + parent.size() * child._anchorMin;
+  const glm::vec2 hi = parent.min + parent.size() * child._anchorMax;
+  const glm::vec2 size = hi - lo + child._sizeDelta;
+  pivotPosition = lo + (hi - lo) * child._pivot + child._anchoredPosition + extraOffset;
+  return {-child._pivot * size, -child._pivot * size + size};
 }
 
 UiRect RectTransform::rect() const {
@@ -47,18 +49,20 @@ UiRect RectTransform::rect() const {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   const glm::vec2 current = rect().size();
-  sizeDelta[axis] += size - current[axis];
+  glm::vec2 delta = _sizeDelta;
+  delta[axis] += size - current[axis];
+  SetSizeDelta(delta);
   if (_laidOut) {
-    _rect.min[axis] = -pivot[axis] * size;
+    _rect.min[axis] = -_pivot[axis] * size;
     _rect.max[axis] = _rect.min[axis] + size;
   }
 }
 
 void RectTransform::StretchToParent() {
-  anchorMin = glm::vec2(0.0f);
-  anchorMax = glm::vec2(1.0f);
-  anchoredPosition = glm::vec2(0.0f);
-  sizeDelta = glm::vec2(0.0f);
+  SetAnchorMin(glm::vec2(0.0f));
+  SetAnchorMax(glm::vec2(1.0f));
+  SetAnchoredPosition(glm::vec2(0.0f));
+  SetSizeDelta(glm::vec2(0.0f));
 }
 
 void RectTransform::SetLayout(const UiRect& rect, const glm::mat3& toScreen) {

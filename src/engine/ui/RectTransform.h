@@ -19,14 +19,28 @@ namespace engine {
 /// transform animation tracks can slide it), its local scale scales it and its rotation about Z
 /// turns it, both around the pivot. An object without a RectTransform under a canvas takes its
 /// parent's rectangle. Layout runs in the interface's PreUpdate and again before drawing.
+///
+/// The settings are behind setters (unlike most components') because the layout skips whatever
+/// has not changed since it last looked: each setter handed a new value stamps the object's
+/// transform (Transform::MarkChanged), and an animation driving one of the floats stamps it too.
 class RectTransform : public Component {
   TUMBLE_COMPONENT(RectTransform)
 
-  glm::vec2 anchorMin{0.5f};
-  glm::vec2 anchorMax{0.5f};
-  glm::vec2 pivot{0.5f};
-  glm::vec2 anchoredPosition{0.0f};
-  glm::vec2 sizeDelta{100.0f};
+  const glm::vec2& anchorMin() const { return _anchorMin; }
+  const glm::vec2& anchorMax() const { return _anchorMax; }
+  const glm::vec2& pivot() const { return _pivot; }
+  const glm::vec2& anchoredPosition() const { return _anchoredPosition; }
+  const glm::vec2& sizeDelta() const { return _sizeDelta; }
+  void SetAnchorMin(glm::vec2 v) { SetStamped(_anchorMin, v); }
+  void SetAnchorMax(glm::vec2 v) { SetStamped(_anchorMax, v); }
+  /// Both anchors at one point.
+  void SetAnchors(glm::vec2 v) {
+    SetStamped(_anchorMin, v);
+    SetStamped(_anchorMax, v);
+  }
+  void SetPivot(glm::vec2 v) { SetStamped(_pivot, v); }
+  void SetAnchoredPosition(glm::vec2 v) { SetStamped(_anchoredPosition, v); }
+  void SetSizeDelta(glm::vec2 v) { SetStamped(_sizeDelta, v); }
 
   void Reflect(Fields& f) override;
   float* FindFloatProperty(std::string_view name) override;
@@ -62,6 +76,11 @@ class RectTransform : public Component {
   void ClearLayout() { _laidOut = false; }
 
  private:
+  glm::vec2 _anchorMin{0.5f};
+  glm::vec2 _anchorMax{0.5f};
+  glm::vec2 _pivot{0.5f};
+  glm::vec2 _anchoredPosition{0.0f};
+  glm::vec2 _sizeDelta{100.0f};
   UiRect _rect;
   glm::mat3 _toScreen{1.0f};
   bool _laidOut = false;

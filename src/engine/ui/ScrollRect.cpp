@@ -73,7 +73,7 @@ void ScrollRect::Clamp() {
     }
   }
   if (offset != glm::vec2(0.0f)) {
-    content->anchoredPosition += offset;
+    content->SetAnchoredPosition(content->anchoredPosition() + offset);
     if (offset.x != 0.0f) _velocity.x = 0.0f;
     if (offset.y != 0.0f) _velocity.y = 0.0f;
   }
@@ -83,7 +83,7 @@ void ScrollRect::Move(glm::vec2 delta) {
   if (!content) return;
   if (!horizontal) delta.x = 0.0f;
   if (!vertical) delta.y = 0.0f;
-  content->anchoredPosition += delta;
+  content->SetAnchoredPosition(content->anchoredPosition() + delta);
   Clamp();
 }
 
@@ -110,7 +110,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
   // From where the press was: the threshold's worth of movement before the drag began counts too.
   _dragStartPointer = view->ScreenToLocal(data.pressPosition);
   _lastPointer = _dragStartPointer;
-  _dragStartContent = content->anchoredPosition;
+  _dragStartContent = content->anchoredPosition();
 }
 
 void ScrollRect::OnDrag(PointerEventData& data) {
@@ -118,13 +118,13 @@ void ScrollRect::OnDrag(PointerEventData& data) {
   if (!_dragging || !content || !view) return;
   const glm::vec2 pointer = view->ScreenToLocal(data.position);
   glm::vec2 target = _dragStartContent + (pointer - _dragStartPointer);
-  if (!horizontal) target.x = content->anchoredPosition.x;
-  if (!vertical) target.y = content->anchoredPosition.y;
-  const glm::vec2 before = content->anchoredPosition;
-  content->anchoredPosition = target;
+  if (!horizontal) target.x = content->anchoredPosition().x;
+  if (!vertical) target.y = content->anchoredPosition().y;
+  const glm::vec2 before = content->anchoredPosition();
+  content->SetAnchoredPosition(target);
   Clamp();
   const float dt = Engine::Get().time().unscaledDeltaTime();
-  if (dt > 0.0f) _velocity = (content->anchoredPosition - before) / dt;
+  if (dt > 0.0f) _velocity = (content->anchoredPosition() - before) / dt;
   _lastPointer = pointer;
 }
 
@@ -159,7 +159,7 @@ void ScrollRect::SetVerticalNormalizedPosition(float t) {
   const float range = (cMax.y - cMin.y) - (vMax.y - vMin.y);
   if (range <= 0.0f) return;
   const float wantedMin = vMin.y - std::clamp(t, 0.0f, 1.0f) * range;
-  content->anchoredPosition.y += wantedMin - cMin.y;
+  content->SetAnchoredPosition(content->anchoredPosition() + glm::vec2(0.0f, wantedMin - cMin.y));
 }
 
 float ScrollRect::horizontalNormalizedPosition() const {
@@ -176,7 +176,7 @@ void ScrollRect::SetHorizontalNormalizedPosition(float t) {
   const float range = (cMax.x - cMin.x) - (vMax.x - vMin.x);
   if (range <= 0.0f) return;
   const float wantedMin = vMin.x - std::clamp(t, 0.0f, 1.0f) * range;
-  content->anchoredPosition.x += wantedMin - cMin.x;
+  content->SetAnchoredPosition(content->anchoredPosition() + glm::vec2(wantedMin - cMin.x, 0.0f));
 }
 
 }  // namespace engine

@@ -91,14 +91,18 @@ void Slider::UpdateVisuals() {
   const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
   const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
   const int axis = horizontal ? 0 : 1;
+  const auto along = [axis](glm::vec2 v, float value) {
+    v[axis] = value;
+    return v;
+  };
   if (fillRect) {
-    fillRect->anchorMin[axis] = reversed ? 1.0f - t : 0.0f;
-    fillRect->anchorMax[axis] = reversed ? 1.0f : t;
+    fillRect->SetAnchorMin(along(fillRect->anchorMin(), reversed ? 1.0f - t : 0.0f));
+    fillRect->SetAnchorMax(along(fillRect->anchorMax(), reversed ? 1.0f : t));
   }
   if (handleRect) {
     const float at = reversed ? 1.0f - t : t;
-    handleRect->anchorMin[axis] = at;
-    handleRect->anchorMax[axis] = at;
+    handleRect->SetAnchorMin(along(handleRect->anchorMin(), at));
+    handleRect->SetAnchorMax(along(handleRect->anchorMax(), at));
   }
 }
 

@@ -144,16 +144,47 @@ UiSystem::Parts& UiSystem::PartsOf(GameObject& object) {
   return parts;
 }
 
-void UiSystem::Visit(Transform& t, const Frame& parent, std::optional<glm::vec4> clip, bool isRoot) {
+bool UiSystem::TakeOver(Transform& t, const Frame& parent, const std::optional<glm::vec4>& clip, bool isRoot) {
+  // Only the object the last walk met at this step, with nothing at or below it stamped since
+  // that walk began, handed what it was handed then.
+  if (!_lastLayoutClock || _visited >= _walk.size()) return false;
+  Parts& last = _walk[_visited];
+  if (last.object != &t.gameObject() || t.changeStamp() > *_lastLayoutClock ||
+      last.handedAsRoot != isRoot || !(last.handed == parent) || last.handedClip != clip) {
+    return false;
+  }
+  const std::size_t from = last.firstElement, count = last.elementCount, steps = last.steps;
+  const std::size_t to = _elements.size();
+  _elements.insert(_elements.end(), _lastElements.begin() + static_cast<std::ptrdiff_t>(from),
+                   _lastElements.begin() + static_cast<std::ptrdiff_t>(from + count));
+  if (to != from) {
+    _allTakenOver = false;
+    // The subtree's own records move with its elements.
+    for (std::size_t i = _visited; i < _visited + steps; ++i) _walk[i].firstElement = _walk[i].firstElement - from + to;
+  }
+  _visited += steps;
+  return true;
+}
+
+void UiSystem::Visit(Transform& t, const Frame& parent, const std::optional<glm::vec4>& handedClip, bool isRoot) {
   GameObject& object = t.gameObject();
   if (!object.activeInHierarchy() || object.destroying()) return;
+  if (TakeOver(t, parent, handedClip, isRoot)) return;
+  _allTakenOver = false;
+  const std::size_t step = _visited;
+  const std::size_t firstElement = _elements.size();
+  std::optional<glm::vec4> clip = handedClip;
   Frame frame = parent;
   Parts& parts = PartsOf(object);
+  parts.handed = parent;
+  parts.handedClip = handedClip;
+  parts.handedAsRoot = isRoot;
   RectTransform* rt = parts.rect;
   if (rt && !isRoot) {
-    const PlacementInputs inputs{parent.rect,        parent.toScreen,   rt->anchorMin,     rt->anchorMax,
-                                 rt->pivot,          rt->anchoredPosition, rt->sizeDelta, t.localPosition(),
-                                 t.localScale(),     t.localRotation()};
+    const PlacementInputs inputs{parent.rect,      parent.toScreen,         rt->anchorMin(),
+                                 rt->anchorMax(),  rt->pivot(),             rt->anchoredPosition(),
+                                 rt->sizeDelta(),  t.localPosition(),       t.localScale(),
+                                 t.localRotation()};
     // Most elements stay where they were: the trigonometry is redone only when an input moved.
     if (parts.placedFrom != inputs) {
       glm::vec2 pivotPosition;
@@ -170,8 +201,8 @@ void UiSystem::Visit(Transform& t, const Frame& parent, std::optional<glm::vec4>
   if (rt) rt->SetLayout(frame.rect, frame.toScreen);
   for (CanvasGroup* group : parts.groups) {
     if (!group->enabled()) continue;
-    frame.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-    frame.blocksRaycasts = frame.blocksRaycasts && group->blocksRaycasts;
+    frame.alpha *= std::clamp(group->alpha(), 0.0f, 1.0f);
+    frame.blocksRaycasts = frame.blocksRaycasts && group->blocksRaycasts();
   }
   if (RectMask2D* mask = parts.mask; mask && mask->enabled()) {
     const glm::vec4 bounds = ScreenBounds(frame.rect, frame.toScreen);
@@ -188,11 +219,18 @@ void UiSystem::Visit(Transform& t, const Frame& parent, std::optional<glm::vec4>
   }
   // `parts` is not used past here: the children's steps may grow the walk and move it.
   for (Transform* child : t.children()) Visit(*child, frame, clip, false);
+  Parts& done = _walk[step];
+  done.steps = _visited - step;
+  done.firstElement = firstElement;
+  done.elementCount = _elements.size() - firstElement;
 }
 
 void UiSystem::Layout() {
+  _lastElements.swap(_elements);
   _elements.clear();
   _visited = 0;
+  _layoutClock = Transform::ChangeClock();
+  _allTakenOver = true;
   std::vector<Canvas*> order;
   for (Canvas* c : _canvases) {
     // A canvas inside another canvas is laid out as part of it.
@@ -215,14 +253,18 @@ void UiSystem::Layout() {
     canvasToScreen[2] = glm::vec3(0.0f, screen.y, 1.0f);
     Frame root{{-size * 0.5f, size * 0.5f}, canvasToScreen * Translate(size * 0.5f)};
     if (auto* rt = canvas->GetComponent<RectTransform>()) {
-      // The root covers the screen whatever its settings say.
-      rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.5f);
-      rt->anchoredPosition = glm::vec2(0.0f);
-      rt->sizeDelta = size;
+      // The root covers the screen whatever its settings say (setting what is there stamps nothing).
+      rt->SetAnchors(glm::vec2(0.5f));
+      rt->SetPivot(glm::vec2(0.5f));
+      rt->SetAnchoredPosition(glm::vec2(0.0f));
+      rt->SetSizeDelta(size);
     }
     Visit(canvas->transform(), root, std::nullopt, true);
   }
   _walk.resize(_visited);
+  // Every element where it was before: the list built from them still matches them.
+  if (!_allTakenOver || _elements.size() != _lastElements.size()) _elementsAsListed = false;
+  _lastLayoutClock = _layoutClock;
   _stale = false;
 }
 
@@ -274,7 +316,8 @@ const UiDrawList& UiSystem::BuildDrawList() {
   Layout();
   // A still interface (the usual HUD frame) draws last frame's geometry again: same elements in
   // the same places, each looking as it did, and the glyphs where they were in the atlas.
-  const bool still = _listAtlasGeneration == _atlas.generation() && _elements == _listElements &&
+  if (!_elementsAsListed) _elementsAsListed = _elements == _listElements;
+  const bool still = _listAtlasGeneration == _atlas.generation() && _elementsAsListed &&
                      std::all_of(_elements.begin(), _elements.end(),
                                  [](const Element& e) { return e.graphic->LooksAsLastPopulated(); });
   if (still) return _list;
@@ -297,6 +340,7 @@ const UiDrawList& UiSystem::BuildDrawList() {
     e.graphic->Populate(_list, *this, e.placement);
   }
   _listElements = _elements;
+  _elementsAsListed = true;
   _listAtlasGeneration = _atlas.generation();
   return _list;
 }

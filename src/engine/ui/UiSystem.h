@@ -112,6 +112,7 @@ class UiSystem : public Subsystem {
   void OnSceneUnloading(Scene&) override {
     _stale = true;
     _walk.clear();
+    _elementsAsListed = false;
   }
 
  private:
@@ -120,6 +121,7 @@ class UiSystem : public Subsystem {
     glm::mat3 toScreen{1.0f};
     float alpha = 1.0f;
     bool blocksRaycasts = true;
+    bool operator==(const Frame&) const = default;
   };
   // What an element's rectangle and matrix are computed from; equal inputs give equal results.
   struct PlacementInputs {
@@ -151,9 +153,19 @@ class UiSystem : public Subsystem {
     std::optional<PlacementInputs> placedFrom;
     UiRect placedRect;
     glm::mat3 placedToScreen{1.0f};
+    // What the last walk handed this object and what its subtree gave back: the walk steps it
+    // took (this object's included) and the elements it added. A subtree whose transforms carry
+    // no stamp newer than that walk, handed the same frame and clip, gives back the same again.
+    Frame handed;
+    std::optional<glm::vec4> handedClip;
+    bool handedAsRoot = false;
+    std::size_t steps = 1;
+    std::size_t firstElement = 0;
+    std::size_t elementCount = 0;
   };
   Parts& PartsOf(GameObject& object);
-  void Visit(Transform& t, const Frame& parent, std::optional<glm::vec4> clip, bool isRoot);
+  void Visit(Transform& t, const Frame& parent, const std::optional<glm::vec4>& clip, bool isRoot);
+  bool TakeOver(Transform& t, const Frame& parent, const std::optional<glm::vec4>& clip, bool isRoot);
 
   FontSet _fonts;
   GlyphAtlas _atlas;
@@ -163,10 +175,18 @@ class UiSystem : public Subsystem {
   float _interfaceScale = 1.0f;
   std::vector<Canvas*> _canvases;  // in the order they were enabled
   std::vector<Element> _elements;
+  std::vector<Element> _lastElements;  // the previous layout's, which still subtrees copy from
   std::vector<Parts> _walk;   // in the order the last layout walked the objects
   std::size_t _visited = 0;  // objects walked so far in this layout
-  // What _list was last built from: the elements then and the glyph atlas's generation after.
+  // The change clock when the last layout began: a transform stamped later may have changed.
+  std::optional<std::uint64_t> _lastLayoutClock;
+  std::uint64_t _layoutClock = 0;
+  // This layout so far took every subtree over from the last one, each at the place it had.
+  bool _allTakenOver = false;
+  // What _list was last built from: the elements then and the glyph atlas's generation after;
+  // `_elementsAsListed` says the elements are known to equal them without comparing.
   std::vector<Element> _listElements;
+  bool _elementsAsListed = false;
   std::optional<std::uint32_t> _listAtlasGeneration;
   bool _stale = true;
   int _drawCalls = 0;

@@ -11,12 +11,20 @@ namespace engine {
 class VerticalLayoutGroup : public LayoutGroup {
   TUMBLE_COMPONENT(VerticalLayoutGroup)
 
-  float spacing = 0.0f;
-  bool childControlWidth = true;
-  bool childControlHeight = false;
+  float spacing() const { return _spacing; }
+  void SetSpacing(float spacing) { SetStamped(_spacing, spacing); }
+  bool childControlWidth() const { return _childControlWidth; }
+  void SetChildControlWidth(bool control) { SetStamped(_childControlWidth, control); }
+  bool childControlHeight() const { return _childControlHeight; }
+  void SetChildControlHeight(bool control) { SetStamped(_childControlHeight, control); }
 
   void Reflect(Fields& f) override;
   void Arrange(const UiRect& rect) override;
+
+ private:
+  float _spacing = 0.0f;
+  bool _childControlWidth = true;
+  bool _childControlHeight = false;
 };
 
 }  // namespace engine

@@ -126,7 +126,7 @@ void AchievementBoardLogic::DeleteItems(std::vector<engine::Ref<engine::GameObje
 }
 
 void AchievementBoardLogic::SetContentHeight(const engine::Ref<engine::RectTransform>& content, float height) {
-  if (content) content->sizeDelta.y = height;
+  if (content) content->SetSizeDelta({content->sizeDelta().x, height});
 }
 
 void AchievementBoardLogic::ReflectOperations(engine::Operations& ops) {
@@ -137,7 +137,7 @@ void AchievementBoardLogic::ReflectOperations(engine::Operations& ops) {
 
 float LayoutHeight(const engine::GameObject& item) {
   const auto* rect = item.GetComponent<engine::RectTransform>();
-  return rect ? rect->sizeDelta.y : 0.0f;
+  return rect ? rect->sizeDelta().y : 0.0f;
 }
 
 }  // namespace game

@@ -275,10 +275,10 @@ void MainMenuLogic::FitToScreen() {
   // Tall screens put the lists under the figure, wide ones beside it; both keep the top bar and
   // the Play button below free. Margins in canvas units: left, right, top, bottom.
   const glm::vec4 margins = tall ? glm::vec4(30.0f, 30.0f, 0.0f, 220.0f) : glm::vec4(0.0f, 40.0f, 190.0f, 210.0f);
-  menuPanel->anchorMin = {tall ? 0.0f : 0.44f, 0.0f};
-  menuPanel->anchorMax = {1.0f, tall ? 0.62f : 1.0f};
-  menuPanel->sizeDelta = {-(margins.x + margins.y), -(margins.z + margins.w)};
-  menuPanel->anchoredPosition = {(margins.x - margins.y) * 0.5f, (margins.w - margins.z) * 0.5f};
+  menuPanel->SetAnchorMin({tall ? 0.0f : 0.44f, 0.0f});
+  menuPanel->SetAnchorMax({1.0f, tall ? 0.62f : 1.0f});
+  menuPanel->SetSizeDelta({-(margins.x + margins.y), -(margins.z + margins.w)});
+  menuPanel->SetAnchoredPosition({(margins.x - margins.y) * 0.5f, (margins.w - margins.z) * 0.5f});
   if (menuCamera) {
     menuCamera->transform().SetLocalPosition(_cameraStart + (tall ? portraitCameraOffset : glm::vec3(0.0f)));
     // Turned about the camera's own axes: a pitch stays a pitch whatever way the camera faces.
@@ -296,13 +296,13 @@ void MainMenuLogic::FitContentHeight(engine::GameObject* parent) {
   for (const engine::Transform* child : parent->transform().children()) {
     if (child->gameObject().activeSelf()) ++count;
   }
-  const float innerWidth = rect->rect().size().x - grid->padding.left - grid->padding.right;
+  const float innerWidth = rect->rect().size().x - grid->padding().left - grid->padding().right;
   const int columns = std::max(1, std::min(grid->ColumnsFor(count, innerWidth), std::max(count, 1)));
   const int rows = (count + columns - 1) / columns;
-  const float height = grid->padding.top + grid->padding.bottom + static_cast<float>(rows) * grid->cellSize.y +
-                       static_cast<float>(std::max(rows - 1, 0)) * grid->spacing.y;
+  const float height = grid->padding().top + grid->padding().bottom + static_cast<float>(rows) * grid->cellSize().y +
+                       static_cast<float>(std::max(rows - 1, 0)) * grid->spacing().y;
   // The content is anchored along the top of its viewport: its height is the sizeDelta.
-  rect->sizeDelta.y = height;
+  rect->SetSizeDelta({rect->sizeDelta().x, height});
 }
 
 void AddMenuStateKeys(engine::Engine& engine) {

@@ -102,7 +102,7 @@ void SettingsPanelLogic::FitWindow() {
   const auto* areaRect = area ? area->gameObject().GetComponent<engine::RectTransform>() : nullptr;
   if (!areaRect || !areaRect->laidOut()) return;
   const glm::vec2 available = areaRect->rect().size() - glm::vec2(2.0f * margin);
-  const glm::vec2 size = window->sizeDelta;
+  const glm::vec2 size = window->sizeDelta();
   if (size.x <= 0.0f || size.y <= 0.0f) return;
   const float fit = std::clamp(std::min(available.x / size.x, available.y / size.y), 0.1f, 1.0f);
   window->transform().SetLocalScale({fit, fit, 1.0f});

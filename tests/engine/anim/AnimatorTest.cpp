@@ -78,6 +78,27 @@ TEST_F(AnimatorTest, ATriggerPosesTheChildAndAnotherPosesItBack) {
   EXPECT_FLOAT_EQ(BulbScale().z, 1.0f);
 }
 
+TEST_F(AnimTest, AFloatItWritesStampsItsObjectOnlyWhenTheValueChanges) {
+  // Only a float is animated, so only the animator can have stamped the glow.
+  GameObject* lamp = scene().CreateObject("Lamp");
+  GameObject* glow = scene().CreateObject("Glow", &lamp->transform());
+  auto* image = glow->AddComponent<Image>();
+  AddAnimator(lamp, MachineFromText("anim/glow", R"({"states": [{"name": "Fade", "clip": {"length": 0.5, "tracks": [
+      {"path": "Glow", "property": "Image.color.a", "keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 1}]}]}}]})"));
+  Step();
+  const std::uint64_t fading = glow->transform().changeStamp();
+  Step();
+  EXPECT_GT(image->color.a, 0.0f);
+  EXPECT_GT(glow->transform().changeStamp(), fading);
+  EXPECT_GT(lamp->transform().changeStamp(), fading) << "and the animated object's ancestors";
+
+  Step(60);
+  EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+  const std::uint64_t held = glow->transform().changeStamp();
+  Step();
+  EXPECT_EQ(glow->transform().changeStamp(), held) << "the held end writes what is there already";
+}
+
 TEST_F(AnimatorTest, ABooleanHoldsItsStateUntilCleared) {
   animator->SetBool("Blinking", true);
   EXPECT_TRUE(animator->GetBool("Blinking"));

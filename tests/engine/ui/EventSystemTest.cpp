@@ -217,14 +217,14 @@ TEST_F(UiTest, SliderFollowsAPressAndADrag) {
   MouseMove(Screen({900, 0}));   // past the end: clamped
   EXPECT_FLOAT_EQ(slider->value(), 1.0f);
   MouseUp(Screen({900, 0}));
-  EXPECT_FLOAT_EQ(fill->anchorMax.x, 1.0f);
+  EXPECT_FLOAT_EQ(fill->anchorMax().x, 1.0f);
   EXPECT_EQ(values.size(), 3u);
 
   slider->wholeNumbers = true;
   slider->maxValue = 10.0f;
   slider->SetValue(3.4f);
   EXPECT_FLOAT_EQ(slider->value(), 3.0f);
-  EXPECT_NEAR(fill->anchorMax.x, 0.3f, 1e-5f);
+  EXPECT_NEAR(fill->anchorMax().x, 0.3f, 1e-5f);
 }
 
 class ScrollTest : public UiTest {
@@ -233,14 +233,14 @@ class ScrollTest : public UiTest {
     GameObject* canvas = MakeCanvas();
     view = MakeImage("Scroll", canvas, {0, 0}, {400, 300})->GetComponent<engine::RectTransform>();
     content = MakeRect("Content", &view->gameObject(), {0, 0}, {0, 1000});
-    content->anchorMin = {0.0f, 1.0f};
-    content->anchorMax = {1.0f, 1.0f};
-    content->pivot = {0.5f, 1.0f};
+    content->SetAnchorMin({0.0f, 1.0f});
+    content->SetAnchorMax({1.0f, 1.0f});
+    content->SetPivot({0.5f, 1.0f});
     scroll = view->gameObject().AddComponent<engine::ScrollRect>();
     scroll->content = content;
     scroll->inertia = false;
     button = MakeImage("Row", &content->gameObject(), {0, -50}, {400, 100})->gameObject().AddComponent<Button>();
-    button->GetComponent<engine::RectTransform>()->anchorMin = button->GetComponent<engine::RectTransform>()->anchorMax = {0.5f, 1.0f};
+    button->GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 1.0f});
     button->onClick.Add(this, [this] { ++clicks; });
     Step();
   }
@@ -256,24 +256,24 @@ TEST_F(ScrollTest, DraggingMovesTheContentWithinItsBoundsAndTakesNoClick) {
   MouseDown(Screen({0, 100}));
   MouseMove(Screen({0, 200}));  // dragged up by 100 units
   MouseUp(Screen({0, 200}));
-  EXPECT_NEAR(content->anchoredPosition.y, 100.0f, 1e-3f);
+  EXPECT_NEAR(content->anchoredPosition().y, 100.0f, 1e-3f);
   EXPECT_EQ(clicks, 0) << "a drag over a button is no click";
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f - 100.0f / 700.0f, 1e-4f);
 
   MouseDown(Screen({0, -100}));
   MouseMove(Screen({0, 1100}));  // far past the end: stops with the content's bottom at the view's
   MouseUp(Screen({0, 1100}));
-  EXPECT_NEAR(content->anchoredPosition.y, 700.0f, 1e-3f);
+  EXPECT_NEAR(content->anchoredPosition().y, 700.0f, 1e-3f);
   MouseDown(Screen({0, 0}));
   MouseMove(Screen({0, -2000}));  // and back past the top
   MouseUp(Screen({0, -2000}));
-  EXPECT_NEAR(content->anchoredPosition.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 1e-3f);
 }
 
 TEST_F(ScrollTest, ContentOutsideTheViewportNeitherDrawsNorTakesThePointer) {
   // The row at the top is visible; moved above the viewport it is clipped away.
   EXPECT_EQ(ui->RaycastTop(Screen({0, 100})), &button->gameObject());
-  content->anchoredPosition.y = 200.0f;
+  content->SetAnchoredPosition({content->anchoredPosition().x, 200.0f});
   Step();
   EXPECT_EQ(ui->RaycastTop(Screen({0, 300})), nullptr) << "the row is there, but clipped by the viewport";
   EXPECT_EQ(ui->RaycastTop(Screen({0, 100})), &view->gameObject());
@@ -289,10 +289,10 @@ TEST_F(ScrollTest, TheWheelScrollsAndTheGameCanResizeTheContent) {
   engine.input().QueuePointerMove(Screen({0, 0}));
   engine.input().QueueScroll(-2.0f);  // towards the user: further down the list
   Step();
-  EXPECT_NEAR(content->anchoredPosition.y, 2.0f * scroll->scrollSensitivity, 1e-3f);
+  EXPECT_NEAR(content->anchoredPosition().y, 2.0f * scroll->scrollSensitivity, 1e-3f);
   content->SetSizeWithCurrentAnchors(1, 200.0f);  // now shorter than the viewport
   Step();
-  EXPECT_NEAR(content->anchoredPosition.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 1e-3f);
 }
 
 TEST_F(UiTest, ACanvasGroupFadesBlocksAndDisablesItsWholeSubtree) {
@@ -315,10 +315,10 @@ TEST_F(UiTest, ACanvasGroupFadesBlocksAndDisablesItsWholeSubtree) {
   Click(Screen({0, 0}));
   EXPECT_EQ(clicks, 0);
   group->interactable = true;
-  group->blocksRaycasts = false;
+  group->SetBlocksRaycasts(false);
   Step();
   EXPECT_EQ(ui->RaycastTop(Screen({0, 0})), &back->gameObject()) << "the pointer passes the whole group";
-  group->blocksRaycasts = true;
+  group->SetBlocksRaycasts(true);
   Click(Screen({0, 0}));
   EXPECT_EQ(clicks, 1);
 }

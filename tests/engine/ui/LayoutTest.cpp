@@ -22,12 +22,13 @@ TEST_F(UiTest, LayoutScalesFromTheReferenceResolutionAtEveryWindowSize) {
   engine::GameObject* canvas = MakeCanvas();
   // A 200×100 box in the bottom-right corner, 20 units in from both edges.
   RectTransform* corner = MakeRect("Corner", canvas, {-20.0f, 20.0f}, {200.0f, 100.0f});
-  corner->anchorMin = corner->anchorMax = corner->pivot = {1.0f, 0.0f};
+  corner->SetAnchors({1.0f, 0.0f});
+  corner->SetPivot({1.0f, 0.0f});
   // A bar stretched across the top with 10 units of margin left and right, 60 units tall.
   RectTransform* bar = MakeRect("Bar", canvas, {0.0f, 0.0f}, {-20.0f, 60.0f});
-  bar->anchorMin = {0.0f, 1.0f};
-  bar->anchorMax = {1.0f, 1.0f};
-  bar->pivot = {0.5f, 1.0f};
+  bar->SetAnchorMin({0.0f, 1.0f});
+  bar->SetAnchorMax({1.0f, 1.0f});
+  bar->SetPivot({0.5f, 1.0f});
 
   struct Case {
     glm::ivec2 screen;
@@ -48,7 +49,8 @@ TEST_F(UiTest, LayoutScalesFromTheReferenceResolutionAtEveryWindowSize) {
 TEST_F(UiTest, TheInterfaceScaleGrowsEveryCanvasAroundItsAnchors) {
   engine::GameObject* hud = MakeCanvas("Hud");
   RectTransform* corner = MakeRect("Corner", hud, {-20.0f, 20.0f}, {200.0f, 100.0f});
-  corner->anchorMin = corner->anchorMax = corner->pivot = {1.0f, 0.0f};
+  corner->SetAnchors({1.0f, 0.0f});
+  corner->SetPivot({1.0f, 0.0f});
   engine::GameObject* popup = MakeCanvas("Popup");
   popup->GetComponent<engine::Canvas>()->sortingOrder = 600;
   RectTransform* middle = MakeRect("Middle", popup, {0.0f, 0.0f}, {400.0f, 300.0f});
@@ -117,9 +119,8 @@ TEST_F(UiTest, VerticalLayoutStacksChildrenFromTheTop) {
   engine::GameObject* canvas = MakeCanvas();
   RectTransform* list = MakeRect("List", canvas, {0.0f, 0.0f}, {400.0f, 600.0f});
   auto* group = list->gameObject().AddComponent<engine::VerticalLayoutGroup>();
-  group->spacing = 10.0f;
-  group->padding.top = 5.0f;
-  group->padding.left = group->padding.right = 20.0f;
+  group->SetSpacing(10.0f);
+  group->SetPadding({.left = 20.0f, .right = 20.0f, .top = 5.0f});
   std::vector<RectTransform*> rows;
   for (float h : {80.0f, 80.0f, 100.0f}) rows.push_back(MakeRect("Row", &list->gameObject(), {0, 0}, {50.0f, h}));
   rows[1]->gameObject().SetActive(false);  // inactive children take no space
@@ -134,8 +135,8 @@ TEST_F(UiTest, GridLayoutFillsRowsWithAsManyColumnsAsFit) {
   engine::GameObject* canvas = MakeCanvas();
   RectTransform* grid = MakeRect("Grid", canvas, {0.0f, 0.0f}, {340.0f, 400.0f});
   auto* group = grid->gameObject().AddComponent<engine::GridLayoutGroup>();
-  group->cellSize = {100.0f, 50.0f};
-  group->spacing = {10.0f, 20.0f};
+  group->SetCellSize({100.0f, 50.0f});
+  group->SetSpacing({10.0f, 20.0f});
   std::vector<RectTransform*> cells;
   for (int i = 0; i < 5; ++i) cells.push_back(MakeRect("Cell", &grid->gameObject(), {0, 0}, {1, 1}));
   ui->Layout();

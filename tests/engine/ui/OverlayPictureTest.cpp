@@ -136,11 +136,11 @@ TEST_F(OverlayPictureTest, TheWidgetTemplatesDrawAsAConsistentSet) {
     EXPECT_TRUE(widget.ok()) << (widget.ok() ? "" : widget.error());
     if (!widget.ok()) return nullptr;
     GameObject* copy = engine::Instantiate(*widget.value(), &canvas->transform());
-    copy->GetComponent<RectTransform>()->anchoredPosition = at;
+    copy->GetComponent<RectTransform>()->SetAnchoredPosition(at);
     return copy;
   };
   GameObject* panel = place("panel", {0, 0});
-  if (panel) panel->GetComponent<RectTransform>()->sizeDelta = {1700, 940};
+  if (panel) panel->GetComponent<RectTransform>()->SetSizeDelta({1700, 940});
   GameObject* play = place("button", {-500, 300});
   if (play) play->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->text = "Играть";
   GameObject* locked = place("button", {-100, 300});
@@ -154,14 +154,15 @@ TEST_F(OverlayPictureTest, TheWidgetTemplatesDrawAsAConsistentSet) {
   GameObject* quality = place("dropdown", {350, 100});
   GameObject* scroll = place("scroll_view", {-350, -220});
   if (scroll) {
-    scroll->GetComponent<RectTransform>()->sizeDelta = {700, 400};
+    scroll->GetComponent<RectTransform>()->SetSizeDelta({700, 400});
     Transform& content = scroll->transform().Find("Viewport/Content")->gameObject().transform();
     for (int i = 0; i < 8; ++i) {
       GameObject* row = place("label", {0, 0});
       row->transform().SetParent(&content, false);
       row->GetComponent<engine::Text>()->text = "Achievement " + std::to_string(i + 1) + " · 成就 · उपलब्धि";
     }
-    content.gameObject().GetComponent<RectTransform>()->sizeDelta.y = 8 * 88.0f;
+    auto* contentRect = content.gameObject().GetComponent<RectTransform>();
+    contentRect->SetSizeDelta({contentRect->sizeDelta().x, 8 * 88.0f});
   }
   // A progress bar as the game's loading screen and achievement rows make one: a sliced track and
   // a horizontally filled bar over it.
@@ -190,6 +191,36 @@ TEST_F(OverlayPictureTest, TheWidgetTemplatesDrawAsAConsistentSet) {
   const std::vector<std::uint8_t> pixels = Draw(&drawCalls);
   ASSERT_EQ(stbi_write_png("ui_widgets.png", kSize.x, kSize.y, 4, pixels.data(), kSize.x * 4), 1);
   EXPECT_LE(drawCalls, 6) << "pictures share an atlas page; only the scroll view's clip splits batches";
+}
+
+// A still frame draws from buffers uploaded for an earlier one; they must hold what the list holds
+// now, frame after frame, and take up a change at once.
+TEST_F(OverlayPictureTest, StillAndChangedFramesDrawWhatAFreshInterfaceWould) {
+  GameObject* canvas = MakeCanvas("Hud");
+  engine::Image* badge = Picture("Badge", canvas, "ui/icons/heart", {-300, 100}, {200, 200});
+  Label("Score", canvas, "Score 120", {300, 100}, {400, 80}, 48, engine::TextAnchor::MiddleCenter);
+  Step();
+  const auto freshPicture = [&] {
+    engine::UiSystem fresh;
+    fresh.AddCanvas(canvas->GetComponent<engine::Canvas>());
+    target = std::make_unique<engine::RenderTarget>();
+    EXPECT_TRUE(target->Ensure(kSize, 0));
+    target->Bind();
+    glClearColor(0.16f, 0.22f, 0.33f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    fresh.DrawOverlay(kSize);
+    glFinish();
+    return target->ReadPixels();
+  };
+
+  int drawCalls = 0;
+  const std::vector<std::uint8_t> first = Draw(&drawCalls);
+  EXPECT_EQ(Draw(&drawCalls), first) << "a still frame";
+  badge->transform().SetLocalPosition({0.0f, -150.0f, 0.0f});
+  const std::vector<std::uint8_t> moved = Draw(&drawCalls);
+  EXPECT_NE(moved, first);
+  EXPECT_EQ(moved, freshPicture());
+  EXPECT_EQ(Draw(&drawCalls), moved) << "held still again";
 }
 
 }  // namespace

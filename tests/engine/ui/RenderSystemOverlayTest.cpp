@@ -43,7 +43,7 @@ TEST_F(RenderSystemOverlayTest, ScreenshotsShowTheCanvasAtTheWindowsScale) {
   canvas->AddComponent<engine::Canvas>();
   engine::GameObject* box = scene().CreateObject("Box", &canvas->transform());
   auto* rt = box->AddComponent<engine::RectTransform>();
-  rt->sizeDelta = {600.0f, 300.0f};  // a third of that on a 640×360 screen
+  rt->SetSizeDelta({600.0f, 300.0f});  // a third of that on a 640×360 screen
   box->AddComponent<engine::Image>()->color = {1.0f, 0.0f, 0.0f, 1.0f};
 
   const std::filesystem::path shot = std::filesystem::temp_directory_path() / "tumble_ui_overlay.png";

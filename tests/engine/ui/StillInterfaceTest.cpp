@@ -9,8 +9,10 @@
 
 #include "UiFixture.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace ui_test {
 namespace {
@@ -50,6 +52,15 @@ struct Hud {
   engine::Image* timer = nullptr;  // a radial fill inside the panel
   engine::Text* score = nullptr;
   engine::GameObject* holder = nullptr;  // a rectangle with nothing drawn on it yet
+  engine::GameObject* hint = nullptr;    // a hidden image in the panel
+  engine::Image* badge = nullptr;        // after the panel, with a star drawn over it
+  engine::Image* star = nullptr;
+  engine::GameObject* side = nullptr;    // a second canvas, holding the list
+  engine::GameObject* list = nullptr;    // a faded vertical list of two rows
+  engine::GameObject* firstRow = nullptr;
+  engine::RectTransform* Rect(engine::Component* c) const {
+    return c->gameObject().GetComponent<engine::RectTransform>();
+  }
 };
 
 class StillInterfaceTest : public UiTest {
@@ -71,6 +82,19 @@ class StillInterfaceTest : public UiTest {
     score->text = "Score 120";
     score->fontSize = 40;
     hud.holder = &MakeRect("Holder", canvas, {0, -300}, {50, 50})->gameObject();
+    hud.hint = &MakeImage("Panel/Hint", &panel->gameObject(), {60, 60}, {40, 40})->gameObject();
+    hud.hint->SetActive(false);
+    hud.badge = MakeImage("Badge", canvas, {600, -300}, {120, 120});
+    hud.star = MakeImage("Badge/Star", &hud.badge->gameObject(), {10, 10}, {60, 60});
+    hud.star->color = {1.0f, 1.0f, 0.0f, 1.0f};
+    // On a canvas of its own, so that an object can move between canvases.
+    hud.side = MakeCanvas("Side");
+    hud.list = &MakeRect("List", hud.side, {-600, -250}, {200, 300})->gameObject();
+    auto* column = hud.list->AddComponent<engine::VerticalLayoutGroup>();
+    column->SetSpacing(10.0f);
+    hud.list->AddComponent<engine::CanvasGroup>()->SetAlpha(0.8f);
+    hud.firstRow = &MakeImage("List/First", hud.list, {0, 0}, {0, 60})->gameObject();
+    MakeImage("List/Second", hud.list, {0, 0}, {0, 60});
   }
   Hud hud;
 };
@@ -79,6 +103,8 @@ struct ChangeCase {
   std::string name;
   std::function<void(Hud&)> change;
 };
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 // Each case changes one thing between two frames; the second frame must look as an interface
 // built from scratch with that change would.
@@ -97,23 +123,48 @@ const ChangeCase kChanges[] = {
     {"LabelFontSize", [](Hud& t) { t.score->fontSize = 30; }},
     {"LabelAlignment", [](Hud& t) { t.score->alignment = engine::TextAnchor::MiddleRight; }},
     {"ParentMoved", [](Hud& t) {
-       t.panel->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {-150, 40};
+       t.panel->gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({-150, 40});
      }},
     {"ParentResized", [](Hud& t) {
-       t.panel->gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {100, 50};
+       t.panel->gameObject().GetComponent<engine::RectTransform>()->SetSizeDelta({100, 50});
      }},
     {"TransformScaled", [](Hud& t) { t.timer->transform().SetLocalScale({2.0f, 1.0f, 1.0f}); }},
     {"TransformTurned", [](Hud& t) {
        t.timer->transform().SetLocalRotation(engine::EulerToQuat({0.0f, 0.0f, 30.0f}));
      }},
     {"GroupFaded", [](Hud& t) {
-       t.panel->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+       t.panel->gameObject().AddComponent<engine::CanvasGroup>()->SetAlpha(0.5f);
      }},
     {"ImageDisabled", [](Hud& t) { t.timer->SetEnabled(false); }},
     {"ObjectHidden", [](Hud& t) { t.panel->gameObject().SetActive(false); }},
     {"ImageAddedToAWalkedObject", [](Hud& t) { t.holder->AddComponent<engine::Image>(); }},
     {"ImageDestroyed", [](Hud& t) { t.engine->Destroy(t.timer); }},
+    {"ObjectDestroyedAtOnce", [](Hud& t) { t.engine->DestroyImmediate(t.star->gameObject()); }},
     {"ScreenResized", [](Hud& t) { t.ui->SetScreenSize({1280, 720}); }},
+    {"TransformMoved", [](Hud& t) { t.timer->transform().SetLocalPosition({20.0f, 10.0f, 0.0f}); }},
+    {"AnchorsMoved", [](Hud& t) { t.Rect(t.score)->SetAnchors({0.2f, 0.8f}); }},
+    {"PivotMoved", [](Hud& t) { t.Rect(t.score)->SetPivot({0.0f, 0.0f}); }},
+    {"SizeSetAlongOneAxis", [](Hud& t) { t.Rect(t.star)->SetSizeWithCurrentAnchors(0, 90.0f); }},
+    {"ChildOrderChanged", [](Hud& t) { t.score->transform().SetAsFirstSibling(); }},
+    {"ObjectReparented", [](Hud& t) { t.timer->transform().SetParent(&t.badge->transform(), false); }},
+    // From the second canvas into the first, so that nothing before the badge moves up.
+    {"ObjectMovedAcrossCanvases", [](Hud& t) { t.firstRow->transform().SetParent(&t.badge->transform(), false); }},
+    {"HiddenObjectShown", [](Hud& t) { t.hint->SetActive(true); }},
+    {"ChildCreated", [](Hud& t) {
+       engine::GameObject* extra = t.badge->gameObject().scene().CreateObject("Extra", &t.badge->transform());
+       extra->AddComponent<engine::RectTransform>()->SetSizeDelta({30.0f, 30.0f});
+       extra->AddComponent<engine::Image>();
+     }},
+    // The badge is taken over at another place in the element list; its star's record must
+    // follow, or the next frame takes the star from where it used to be.
+    {"TakenOverElsewhereThenItsParentChanged", [](Hud& t) {
+       t.panel->gameObject().SetActive(false);
+       t.ui->BuildDrawList();
+       t.badge->SetEnabled(false);
+     }},
+    {"LayoutSpacing", [](Hud& t) { t.list->GetComponent<engine::VerticalLayoutGroup>()->SetSpacing(30.0f); }},
+    {"LayoutRowHidden", [](Hud& t) { t.firstRow->SetActive(false); }},
+    {"GroupAlphaChanged", [](Hud& t) { t.list->GetComponent<engine::CanvasGroup>()->SetAlpha(0.3f); }},
 };
 
 class StillInterfaceChange : public StillInterfaceTest, public testing::WithParamInterface<ChangeCase> {};
@@ -129,7 +180,9 @@ TEST_P(StillInterfaceChange, ReachesTheNextFrameAsAFreshBuildWouldDrawIt) {
   engine::UiSystem fresh;
   fresh.SetScreenSize(ui->screenSize());
   fresh.AddCanvas(hud.canvas->GetComponent<engine::Canvas>());
+  fresh.AddCanvas(hud.side->GetComponent<engine::Canvas>());
   EXPECT_EQ(Capture(fresh.BuildDrawList(), false), Capture(ui->BuildDrawList(), false));
+  EXPECT_EQ(Capture(ui->BuildDrawList()), after) << "the changed interface, held still, draws the same again";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfChange, StillInterfaceChange, testing::ValuesIn(kChanges),

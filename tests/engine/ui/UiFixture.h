@@ -37,8 +37,8 @@ class UiTest : public testing_support::EngineTest {
                                   glm::vec2 size) {
     engine::GameObject* object = scene().CreateObject(name, &parent->transform());
     auto* rt = object->AddComponent<engine::RectTransform>();
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
     return rt;
   }
   engine::Image* MakeImage(const std::string& name, engine::GameObject* parent, glm::vec2 position, glm::vec2 size) {

@@ -45,8 +45,9 @@ class ShootLogicTest : public GameplayTest {
     canvas->AddComponent<engine::Canvas>();
     engine::GameObject* button = scene().CreateObject("Button", &canvas->transform());
     auto* rect = button->AddComponent<engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 0.0f};
-    rect->sizeDelta = {300.0f, 300.0f};
+    rect->SetAnchors({0.0f, 0.0f});
+    rect->SetPivot({0.0f, 0.0f});
+    rect->SetSizeDelta({300.0f, 300.0f});
     button->AddComponent<engine::Image>();
     Step();
   }

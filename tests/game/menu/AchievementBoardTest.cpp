@@ -142,8 +142,8 @@ TEST_F(AchievementBoardTest, OpeningTwiceLeavesOneSetOfButtonsAndRowsSizedToThei
   const float rowHeight = LayoutHeight(*board->achievementRows()[0]);
   EXPECT_GT(groupHeight, 0.0f);
   EXPECT_GT(rowHeight, 0.0f);
-  EXPECT_FLOAT_EQ(board->rectContentGroups->sizeDelta.y, 2 * groupHeight);
-  EXPECT_FLOAT_EQ(board->rectContentAchievements->sizeDelta.y, 3 * rowHeight);
+  EXPECT_FLOAT_EQ(board->rectContentGroups->sizeDelta().y, 2 * groupHeight);
+  EXPECT_FLOAT_EQ(board->rectContentAchievements->sizeDelta().y, 3 * rowHeight);
   EXPECT_EQ(board->textNameGroup->text, "Alpha");
   const auto* first = board->achievementRows()[0]->GetComponent<AchievementBoardHelper>();
   EXPECT_EQ(first->nameAchievement->text, "First");
@@ -162,7 +162,7 @@ TEST_F(AchievementBoardTest, ClickingAGroupButtonLogsClickAndReplacesTheRowsAndT
   EXPECT_EQ(log.Texts(LogLevel::Info), std::vector<std::string>{"Click"});
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Achievement_B1", "Achievement_B2"}));
   EXPECT_EQ(board->textNameGroup->text, "Beta");
-  EXPECT_FLOAT_EQ(board->rectContentAchievements->sizeDelta.y, 2 * LayoutHeight(*board->achievementRows()[0]));
+  EXPECT_FLOAT_EQ(board->rectContentAchievements->sizeDelta().y, 2 * LayoutHeight(*board->achievementRows()[0]));
   const auto* alpha = board->groupButtons()[0]->GetComponent<AchievementBoardGroupHelper>();
   const auto* beta = board->groupButtons()[1]->GetComponent<AchievementBoardGroupHelper>();
   EXPECT_EQ(beta->background->color, beta->colorChosen);
@@ -231,8 +231,8 @@ TEST_F(AchievementBoardTest, ABoardWithoutGroupsOpensEmpty) {
   EXPECT_TRUE(Rows().empty());
   EXPECT_TRUE(LiveChildren(*board->rectContentGroups).empty());
   EXPECT_EQ(board->textNameGroup->text, "");
-  EXPECT_FLOAT_EQ(board->rectContentGroups->sizeDelta.y, 0.0f);
-  EXPECT_FLOAT_EQ(board->rectContentAchievements->sizeDelta.y, 0.0f);
+  EXPECT_FLOAT_EQ(board->rectContentGroups->sizeDelta().y, 0.0f);
+  EXPECT_FLOAT_EQ(board->rectContentAchievements->sizeDelta().y, 0.0f);
 }
 
 TEST_F(AchievementBoardTest, TheBoardButtonOpensAndClosesTheControllersBoardFromAnotherScene) {

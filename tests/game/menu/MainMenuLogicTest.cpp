@@ -119,16 +119,16 @@ class MainMenuTest : public testing::GameplayTest {
   engine::GameObject* List(engine::GameObject& menu, const std::string& name) {
     engine::GameObject* panel = scene().CreateObject(name, &menu.transform());
     auto* rect = panel->AddComponent<engine::RectTransform>();
-    rect->anchorMin = {0, 0};
-    rect->anchorMax = {1, 1};
-    rect->sizeDelta = {0, 0};
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
     engine::GameObject* content = scene().CreateObject("Content", &panel->transform());
     auto* contentRect = content->AddComponent<engine::RectTransform>();
-    contentRect->anchorMin = {0, 0};
-    contentRect->anchorMax = {1, 1};
-    contentRect->sizeDelta = {0, 0};
+    contentRect->SetAnchorMin({0, 0});
+    contentRect->SetAnchorMax({1, 1});
+    contentRect->SetSizeDelta({0, 0});
     auto* grid = content->AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = {210, 206};
+    grid->SetCellSize({210, 206});
     return panel;
   }
   engine::Asset<engine::Template> Tile(const std::string& name) {
@@ -454,15 +454,15 @@ TEST_F(MainMenuTest, ATallScreenPutsTheListsUnderTheFigureAndTurnsTheCameraAWide
 
   ui->SetScreenSize({720, 1280});
   Step();
-  EXPECT_EQ(menu->menuPanel->anchorMin, glm::vec2(0, 0));
-  EXPECT_LT(menu->menuPanel->anchorMax.y, 0.7f) << "the top of the screen shows the figure";
+  EXPECT_EQ(menu->menuPanel->anchorMin(), glm::vec2(0, 0));
+  EXPECT_LT(menu->menuPanel->anchorMax().y, 0.7f) << "the top of the screen shows the figure";
   EXPECT_EQ(camera->transform().localPosition(), glm::vec3(1, 1, -2));
   EXPECT_NEAR(camera->transform().localEulerAngles().x, 350.0f, 0.01f) << "pitched 10 degrees";
 
   ui->SetScreenSize({1280, 720});
   Step();
-  EXPECT_GT(menu->menuPanel->anchorMin.x, 0.3f) << "the left of the screen shows the figure";
-  EXPECT_EQ(menu->menuPanel->anchorMax, glm::vec2(1, 1));
+  EXPECT_GT(menu->menuPanel->anchorMin().x, 0.3f) << "the left of the screen shows the figure";
+  EXPECT_EQ(menu->menuPanel->anchorMax(), glm::vec2(1, 1));
   EXPECT_EQ(camera->transform().localPosition(), glm::vec3(0, 1, 0));
   EXPECT_NEAR(camera->transform().localEulerAngles().x, 0.0f, 0.01f);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -21,7 +22,17 @@ std::uint32_t PackColour(glm::vec4 c) {
   return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
 }
 
+std::uint64_t UiDrawList::revision() const {
+  static std::atomic<std::uint64_t> revisions{0};
+  if (_touched) {
+    _revision = revisions.fetch_add(1, std::memory_order_relaxed) + 1;
+    _touched = false;
+  }
+  return _revision;
+}
+
 void UiDrawList::Clear() {
+  Touch();
   _vertices.clear();
   _indices.clear();
   _commands.clear();
@@ -31,6 +42,7 @@ void UiDrawList::Clear() {
 }
 
 UiDrawCommand& UiDrawList::CommandFor(Texture* texture, int glyphPage, bool anyTexture) {
+  Touch();
   if (!_commands.empty()) {
     UiDrawCommand& last = _commands.back();
     const bool textureOk = anyTexture || last.texture == nullptr || last.texture == texture;
@@ -51,6 +63,7 @@ UiDrawCommand& UiDrawList::CommandFor(Texture* texture, int glyphPage, bool anyT
 }
 
 std::uint32_t UiDrawList::Vertex(glm::vec2 local, glm::vec2 uv, std::uint32_t colour, float mode) {
+  Touch();
   const glm::vec3 p = _transform * glm::vec3(local, 1.0f);
   if (mode == kModePicture) uv = _region.min + uv * _region.size();
   _vertices.push_back(UiVertex{{p.x, p.y}, uv, colour, mode});
@@ -58,6 +71,7 @@ std::uint32_t UiDrawList::Vertex(glm::vec2 local, glm::vec2 uv, std::uint32_t co
 }
 
 void UiDrawList::Triangle(UiDrawCommand& cmd, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  Touch();
   _indices.insert(_indices.end(), {a, b, c});
   cmd.indexCount += 3;
 }

@@ -77,8 +77,12 @@ class UiDrawList {
   const std::vector<UiVertex>& vertices() const { return _vertices; }
   const std::vector<std::uint32_t>& indices() const { return _indices; }
   const std::vector<UiDrawCommand>& commands() const { return _commands; }
+  /// Changes whenever the geometry does, and no two lists ever share one (the values come from one
+  /// count for all lists), so a drawer that uploaded this revision may skip the upload.
+  std::uint64_t revision() const;
 
  private:
+  void Touch() { _touched = true; }
   UiDrawCommand& CommandFor(Texture* texture, int glyphPage, bool anyTexture);
   void Triangle(UiDrawCommand& cmd, std::uint32_t a, std::uint32_t b, std::uint32_t c);
   std::uint32_t Vertex(glm::vec2 local, glm::vec2 uv, std::uint32_t colour, float mode);
@@ -90,6 +94,9 @@ class UiDrawList {
   std::vector<UiVertex> _vertices;
   std::vector<std::uint32_t> _indices;
   std::vector<UiDrawCommand> _commands;
+  // A new revision is drawn only when asked for after a change, not on every vertex.
+  mutable std::uint64_t _revision = 0;
+  mutable bool _touched = true;
 };
 
 std::uint32_t PackColour(glm::vec4 colour);

@@ -74,6 +74,7 @@ struct UiRenderer::Gpu {
   std::vector<GLuint> pages;
   std::vector<std::uint32_t> pageRevisions;
   std::uint32_t atlasGeneration = ~0u;
+  std::uint64_t uploadedRevision = 0;  // the list revision the buffers hold; 0 = none
 };
 
 UiRenderer::UiRenderer() = default;
@@ -184,12 +185,16 @@ int UiRenderer::Draw(const UiDrawList& list, GlyphAtlas& atlas, glm::ivec2 targe
   glUseProgram(gpu.program);
   glUniform2f(gpu.target, static_cast<float>(targetSize.x), static_cast<float>(targetSize.y));
   glBindVertexArray(gpu.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
-               list.vertices().data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)),
-               list.indices().data(), GL_STREAM_DRAW);
+  // A still interface keeps its geometry (UiSystem::BuildDrawList), so the buffers already hold it.
+  if (gpu.uploadedRevision != list.revision()) {
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
+                 list.vertices().data(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)),
+                 list.indices().data(), GL_DYNAMIC_DRAW);
+    gpu.uploadedRevision = list.revision();
+  }
 
   int calls = 0;
   bool scissor = false;
