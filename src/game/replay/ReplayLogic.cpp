@@ -76,13 +76,13 @@ void ReplayLogic::FadeHud(bool out) {
   for (std::size_t i = 0; i < hiddenWhileWatching.size(); ++i) {
     engine::CanvasGroup* group = hiddenWhileWatching[i].get();
     if (out) {
-      _faded.push_back(group ? Faded{group->alpha, group->blocksRaycasts} : Faded{1.0f, true});
+      _faded.push_back(group ? Faded{group->alpha(), group->blocksRaycasts()} : Faded{1.0f, true});
       if (!group) continue;
-      group->alpha = 0.0f;
-      group->blocksRaycasts = false;
+      group->SetAlpha(0.0f);
+      group->SetBlocksRaycasts(false);
     } else if (group && i < _faded.size()) {
-      group->alpha = _faded[i].alpha;
-      group->blocksRaycasts = _faded[i].blocksRaycasts;
+      group->SetAlpha(_faded[i].alpha);
+      group->SetBlocksRaycasts(_faded[i].blocksRaycasts);
     }
   }
 }
@@ -229,20 +229,20 @@ void ReplayLogic::SaveClip() {
 void ReplayLogic::StepClip() {
   if (!_clip) return;
   // The replay's own buttons stay out of the clip; the badge stays in.
-  const float alpha = controls ? controls->alpha : 1.0f;
-  if (controls) controls->alpha = 0.0f;
+  const float alpha = controls ? controls->alpha() : 1.0f;
+  if (controls) controls->SetAlpha(0.0f);
   const bool queued = _clip->Step(kClipFramesPerUpdate);
-  if (controls) controls->alpha = alpha;
+  if (controls) controls->SetAlpha(alpha);
   if (savingBar) savingBar->fillAmount = _clip->progress();
   if (queued) EndClip();
 }
 
 void ReplayLogic::EndClip() {
   if (!_clip) return;
-  const float alpha = controls ? controls->alpha : 1.0f;
-  if (controls) controls->alpha = 0.0f;
+  const float alpha = controls ? controls->alpha() : 1.0f;
+  if (controls) controls->SetAlpha(0.0f);
   const engine::Result<void> done = _clip->Finish();
-  if (controls) controls->alpha = alpha;
+  if (controls) controls->SetAlpha(alpha);
   const std::filesystem::path path = _clip->path();
   _clip.reset();
   if (saving) saving->SetActive(false);
@@ -274,10 +274,10 @@ engine::Result<void> ReplayLogic::ExportClip(const std::filesystem::path& path) 
   engine::Result<void> done = clip ? engine::Result<void>{} : engine::Result<void>{engine::Error{clip.error()}};
   if (clip) {
     _clip = std::move(clip.value());
-    const float alpha = controls ? controls->alpha : 1.0f;
-    if (controls) controls->alpha = 0.0f;
+    const float alpha = controls ? controls->alpha() : 1.0f;
+    if (controls) controls->SetAlpha(0.0f);
     done = _clip->Finish();
-    if (controls) controls->alpha = alpha;
+    if (controls) controls->SetAlpha(alpha);
     _clip.reset();
   }
   if (!wasWatching) LeaveReplay();
