@@ -22,12 +22,6 @@ namespace {
 constexpr double kSampleSlack = 1e-4;
 constexpr int kFirstBodySlot = 2;
 
-int Depth(const engine::GameObject& object) {
-  int depth = 0;
-  for (const engine::Transform* t = object.transform().parent(); t; t = t->parent()) ++depth;
-  return depth;
-}
-
 bool InsideOtherBody(const engine::GameObject& part, const engine::GameObject& body) {
   for (const engine::Transform* t = &part.transform(); t && &t->gameObject() != &body; t = t->parent()) {
     if (t->gameObject().GetComponent<engine::Rigidbody>()) return true;
