@@ -28,8 +28,8 @@ Plays Tumble in a window. For automation, tests and replays it also runs headles
   --log FILE               write the log to FILE too (it always goes to standard error)
   --record-audio FILE      headless: write the mixed sound to a WAV file
   --record-script FILE     write the session down as a script: --headless --script FILE plays it again
-  --export-replay FILE.mp4 at the end of a headless run, write its last 15 s as a video (H.264 in MP4)
                            exactly (with the same --scene)
+  --export-replay FILE.mp4 at the end of a headless run, write its last 15 s as a video (H.264 in MP4)
   --data-dir DIR           where the save file lives (default $XDG_DATA_HOME/tumble)
   --config-dir DIR         where preferences live (default $XDG_CONFIG_HOME/tumble)
   --seed N                 the random seed (a headless run with the same script and seed repeats exactly)
