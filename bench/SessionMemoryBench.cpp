@@ -36,8 +36,11 @@ double HighWaterMiB() {
 
 void ResetHighWater() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-void BM_FifteenMinuteSession(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "tumble_bench_session";
+/// `screenshotAt`: the session time of its one screenshot, or negative for none; a run that takes
+/// none never draws.
+void FifteenMinuteSession(benchmark::State& state, double screenshotAt) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   (screenshotAt < 0.0 ? "tumble_bench_session" : "tumble_bench_session_screenshot");
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   auto minuteFile = [&dir](int m) { return dir / ("minute_" + std::to_string(m) + ".json"); };
@@ -46,7 +49,13 @@ void BM_FifteenMinuteSession(benchmark::State& state) {
     for (int m = 0; m < kMinutes; ++m) {
       const double t = 60.0 * m;
       script << "at " << t + 0.5 << " press Menu/Play\n";
-      for (double tap = t + 2.0; tap < t + 54.0; tap += 0.5) script << "at " << tap << " tap 50% 55%\n";
+      for (double tap = t + 2.0; tap < t + 54.0; tap += 0.5) {
+        script << "at " << tap << " tap 50% 55%\n";
+        // A script's lines go in time order.
+        if (screenshotAt >= tap && screenshotAt < tap + 0.5) {
+          script << "at " << screenshotAt << " screenshot " << (dir / "shot.png").string() << "\n";
+        }
+      }
       script << "at " << t + 56.0 << " press HUD/TopBar/Menu\n";
       script << "at " << t + 59.9 << " state " << minuteFile(m).string() << "\n";
     }
@@ -88,7 +97,12 @@ void BM_FifteenMinuteSession(benchmark::State& state) {
   state.counters["goal_MiB"] = 100.0;
   std::filesystem::remove_all(dir);
 }
+void BM_FifteenMinuteSession(benchmark::State& state) { FifteenMinuteSession(state, -1.0); }
 BENCHMARK(BM_FifteenMinuteSession)->Iterations(1)->Unit(benchmark::kSecond);
+
+// One picture of the first level, half a minute in: what drawing costs once it is set up.
+void BM_FifteenMinuteSessionOneScreenshot(benchmark::State& state) { FifteenMinuteSession(state, 30.0); }
+BENCHMARK(BM_FifteenMinuteSessionOneScreenshot)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -30,7 +30,9 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const WindowSettings& setting
   std::unique_ptr<RenderSystem> system(new RenderSystem());
   system->_window = Window::Create(settings, error);
   if (!system->_window) return nullptr;
-  if (!system->_renderer.Initialize(error)) return nullptr;
+  // The renderer sets itself up on the first drawn frame (see DrawFrame): a headless run that
+  // takes no picture compiles no shader and makes no buffer. The context stays, because its
+  // driver decides the quality level below, which must not depend on whether anything is drawn.
   if (settings.vsync) system->_pacer.SetVsyncRate(system->_window->refreshRate());
   // Without a GPU (Mesa's software rasterisers) the first start picks a level that stays fluid;
   // a stored choice, bound afterwards, still wins.
@@ -63,10 +65,19 @@ std::vector<Camera*> RenderSystem::cameras() const {
   return sorted;
 }
 
-void RenderSystem::DrawFrame() {
+bool RenderSystem::DrawFrame() {
   _renderer.SetQuality(_quality.current());
   const glm::ivec2 size = _window->size();
-  _renderer.BeginFrame(size);
+  const bool wasReady = _renderer.ready();
+  std::string error;
+  if (!_renderer.BeginFrame(size, &error)) {
+    if (!_reportedDrawFailure) {
+      _reportedDrawFailure = true;
+      Log::Error("Nothing can be drawn: " + error);
+    }
+    return false;
+  }
+  if (!wasReady) Log::Info("Renderer set up for the first drawn frame");
 
   _view.environment = _settings.empty() ? RenderEnvironment{} : _settings.front()->Environment();
   _view.light.reset();
@@ -101,6 +112,13 @@ void RenderSystem::DrawFrame() {
     const auto overlays = _overlays;
     for (const auto& [id, hook] : overlays) hook(_renderer, size);
   }
+  return true;
+}
+
+void RenderSystem::LoseScreenshot(const std::filesystem::path& path) {
+  // The reason was logged once as an error when drawing failed; each lost picture still counts.
+  Log::Warning("Screenshot " + path.string() + " not written: nothing can be drawn");
+  ++_screenshotFailures;
 }
 
 void RenderSystem::WriteScreenshots() {
@@ -120,7 +138,11 @@ bool RenderSystem::WriteScreenshot(const std::filesystem::path& path) {
 }
 
 void RenderSystem::Render() {
-  DrawFrame();
+  if (!DrawFrame()) {
+    for (const std::filesystem::path& path : _screenshots) LoseScreenshot(path);
+    _screenshots.clear();
+    return;
+  }
   WriteScreenshots();
   if (!_window->headless()) _renderer.Present(*_window);
 }
@@ -140,12 +162,15 @@ void RenderSystem::RequestScreenshot(std::filesystem::path path) {
 }
 
 bool RenderSystem::CaptureNow(const std::filesystem::path& path) {
-  DrawFrame();
+  if (!DrawFrame()) {
+    LoseScreenshot(path);
+    return false;
+  }
   return WriteScreenshot(path);
 }
 
 std::vector<std::uint8_t> RenderSystem::DrawPixels() {
-  DrawFrame();
+  if (!DrawFrame()) return {};
   return _renderer.ReadOutput();
 }
 

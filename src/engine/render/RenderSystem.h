@@ -40,7 +40,9 @@ class RenderSystem : public Subsystem {
   using OverlayHook = std::function<void(Renderer& renderer, glm::ivec2 screenSize)>;
 
   /// Opens the window or the offscreen buffer. Null with the reason in `error` when there is no GL
-  /// 3.3 (or no display for a window).
+  /// 3.3 (or no display for a window). The renderer is set up on the first drawn frame; when the
+  /// driver refuses it then, one error is logged, nothing is drawn and every screenshot asked for
+  /// counts as a failure.
   static std::unique_ptr<RenderSystem> Create(const WindowSettings& settings, std::string* error);
   ~RenderSystem() override;
 
@@ -59,9 +61,10 @@ class RenderSystem : public Subsystem {
   /// Screenshots that could not be written, by RequestScreenshot or CaptureNow, since creation.
   int screenshotFailures() const { return _screenshotFailures; }
   /// Draws the current state now and writes it (the end of a headless run that had no frame drawn).
+  /// False when it could not be drawn or written.
   bool CaptureNow(const std::filesystem::path& path);
   /// Draws the current state now, interface included, and returns it as RGBA rows from the top, at
-  /// screenSize(): a frame of a video being written.
+  /// screenSize(): a frame of a video being written. Empty when nothing can be drawn.
   std::vector<std::uint8_t> DrawPixels();
 
   int AddOverlay(OverlayHook hook);
@@ -102,7 +105,9 @@ class RenderSystem : public Subsystem {
 
  private:
   RenderSystem() = default;
-  void DrawFrame();
+  /// False, with the reason logged once, when the renderer cannot be set up or sized.
+  bool DrawFrame();
+  void LoseScreenshot(const std::filesystem::path& path);
   void WriteScreenshots();
   bool WriteScreenshot(const std::filesystem::path& path);
 
@@ -123,6 +128,7 @@ class RenderSystem : public Subsystem {
   ViewRequest _view;  // reused each frame so its lists keep their capacity
   bool _quit = false;
   bool _warnedLights = false;
+  bool _reportedDrawFailure = false;
 };
 
 }  // namespace engine

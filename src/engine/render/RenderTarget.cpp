@@ -61,7 +61,11 @@ bool RenderTarget::Ensure(glm::ivec2 size, int samples, bool sampledColour) {
   glBindRenderbuffer(GL_RENDERBUFFER, _depth);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x, size.y);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  // Kept, a refused buffer would pass the next call's check as though it were made.
+  Release();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return false;
 }
 
 void RenderTarget::Bind() const {
@@ -70,6 +74,7 @@ void RenderTarget::Bind() const {
 }
 
 std::vector<std::uint8_t> RenderTarget::ReadPixels() const {
+  if (_fbo == 0) return {};  // never made, or refused by the driver
   assert(_samples == 0 && "resolve a multisampled target before reading it");
   const auto w = static_cast<std::size_t>(_size.x);
   const auto h = static_cast<std::size_t>(_size.y);

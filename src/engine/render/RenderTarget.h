@@ -26,7 +26,8 @@ class RenderTarget {
   int samples() const { return _samples; }
   unsigned framebuffer() const { return _fbo; }
 
-  /// Reads the colour buffer, rows from the top, RGBA. Not for multisampled targets.
+  /// Reads the colour buffer, rows from the top, RGBA; empty before the buffers exist. Not for
+  /// multisampled targets.
   std::vector<std::uint8_t> ReadPixels() const;
 
  private:

@@ -411,16 +411,21 @@ struct Renderer::Gpu {
 Renderer::Renderer() : _white(Texture::Solid(glm::vec4(1.0f))) {}
 Renderer::~Renderer() = default;
 
+bool Renderer::ready() const { return _gpu != nullptr && _gpu->generation == GlContext::Generation(); }
+
 bool Renderer::Initialize(std::string* error) {
   _gpu = std::make_unique<Gpu>();
   _gpu->generation = GlContext::Generation();
   const std::string litFragment = std::string(kLitFragmentHead) + kSkyFunction + kLitFragmentBody;
   const std::string skyFragment = std::string(kSkyFragmentHead) + kSkyFunction + kSkyFragmentBody;
-  if (!_gpu->lit.Build(kLitVertex, litFragment, error)) return false;
-  if (!_gpu->depth.Build(kDepthVertex, kDepthFragment, error)) return false;
-  if (!_gpu->sky.Build(kSkyVertex, skyFragment, error)) return false;
-  if (!_gpu->particles.Build(kParticleVertex, kParticleFragment, error)) return false;
-  if (!_gpu->post.Build(kPostVertex, kPostFragment, error)) return false;
+  // Half-built programs must not be drawn with: without `_gpu` DrawView draws nothing.
+  if (!_gpu->lit.Build(kLitVertex, litFragment, error) || !_gpu->depth.Build(kDepthVertex, kDepthFragment, error) ||
+      !_gpu->sky.Build(kSkyVertex, skyFragment, error) ||
+      !_gpu->particles.Build(kParticleVertex, kParticleFragment, error) ||
+      !_gpu->post.Build(kPostVertex, kPostFragment, error)) {
+    _gpu.reset();
+    return false;
+  }
   _gpu->post.Use();
   _gpu->post.Set("uSource", 0);
 
@@ -451,18 +456,41 @@ bool Renderer::Initialize(std::string* error) {
   return true;
 }
 
-void Renderer::BeginFrame(glm::ivec2 outputSize) {
+bool Renderer::BeginFrame(glm::ivec2 outputSize, std::string* error) {
   _stats = {};
-  _output.Ensure(outputSize, 0);
+  if (!ready()) {
+    // A driver that refused the shaders refuses them again: try once per context, not every frame.
+    if (_setupFailure && _setupFailure->first == GlContext::Generation()) {
+      if (error != nullptr) *error = _setupFailure->second;
+      return false;
+    }
+    std::string why;
+    if (!Initialize(&why)) {
+      _setupFailure.emplace(GlContext::Generation(), why);
+      if (error != nullptr) *error = why;
+      return false;
+    }
+  }
+  const auto refused = [&](const char* what, glm::ivec2 size) {
+    if (error != nullptr) {
+      *error = std::string("the driver refused the ") + what + " of " + std::to_string(size.x) + "x" +
+               std::to_string(size.y) + " pixels";
+    }
+    return false;
+  };
+  if (!_output.Ensure(outputSize, 0)) return refused("output buffer", outputSize);
   const float scale = std::clamp(_quality.resolutionScale, 0.25f, 2.0f);
   const glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(_output.size()) * scale)), glm::ivec2(1));
-  _scene.Ensure(sceneSize, _quality.antiAliasing > 1 ? _quality.antiAliasing : 0, true);
+  if (!_scene.Ensure(sceneSize, _quality.antiAliasing > 1 ? _quality.antiAliasing : 0, true)) {
+    return refused("scene buffer", sceneSize);
+  }
   // The last pass reads the picture as a texture: multisampled scenes resolve into one first.
-  if (_scene.samples() > 0) _resolve.Ensure(sceneSize, 0, true);
+  if (_scene.samples() > 0 && !_resolve.Ensure(sceneSize, 0, true)) return refused("resolve buffer", sceneSize);
   _output.Bind();
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  return true;
 }
 
 void Renderer::DrawShadows(const ViewRequest& view, glm::mat4& lightViewProj) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -85,13 +86,18 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  /// Compiles the shaders. False with the driver's message in `error`.
+  /// Compiles the shaders and makes the buffers every frame uses. False with the driver's message
+  /// in `error`. BeginFrame does it when needed, so a run that never draws never pays for it.
   bool Initialize(std::string* error);
+  /// Whether the shaders and buffers exist under the current GL context.
+  bool ready() const;
   void SetQuality(const QualityLevel& level) { _quality = level; }
   const QualityLevel& quality() const { return _quality; }
 
-  /// Starts a frame of `outputSize` pixels: sizes the output buffer and zeroes the statistics.
-  void BeginFrame(glm::ivec2 outputSize);
+  /// Starts a frame of `outputSize` pixels: sets up first when not `ready`, sizes the output buffer
+  /// and zeroes the statistics. False with the reason in `error` when the driver refuses the shaders
+  /// or the buffers; nothing is drawn in such a frame.
+  bool BeginFrame(glm::ivec2 outputSize, std::string* error = nullptr);
   /// Draws one camera's view into the output buffer.
   void DrawView(const ViewRequest& view);
   /// Binds the output buffer at full size with depth cleared and blending on, for the overlay.
@@ -126,6 +132,7 @@ class Renderer {
   std::vector<DrawItem> _chosen;
   float _shadowTexelWorld = 0.0f;  // metres one shadow texel covers this frame
   std::shared_ptr<Texture> _white;
+  std::optional<std::pair<unsigned, std::string>> _setupFailure;  // the context's generation, and why
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <cmath>
 #include <fstream>
@@ -92,6 +93,61 @@ TEST_F(RenderSystemTest, HeadlessDrawsOnlyFramesWithAScreenshotDue) {
   Step(2);
   EXPECT_EQ(overlays, 1);
   std::filesystem::remove_all(path.parent_path());
+}
+
+/// GL objects of any kind among the first names the driver hands out (it counts up from 1).
+int LiveGlObjects() {
+  int live = 0;
+  for (GLuint name = 1; name <= 256; ++name) {
+    live += glIsProgram(name) + glIsShader(name) + glIsBuffer(name) + glIsVertexArray(name) + glIsTexture(name) +
+            glIsFramebuffer(name) + glIsRenderbuffer(name);
+  }
+  return live;
+}
+
+TEST_F(RenderSystemTest, NoGlObjectExistsUntilTheFirstDrawnFrame) {
+  LogCapture log;
+  Step(3);
+  EXPECT_FALSE(system->renderer().ready());
+  EXPECT_EQ(LiveGlObjects(), 0);
+  EXPECT_FALSE(log.Contains("Renderer set up"));
+
+  const auto path = TempDir() / "first.png";
+  system->RequestScreenshot(path);
+  Step(2);
+  EXPECT_TRUE(system->renderer().ready());
+  EXPECT_GT(LiveGlObjects(), 0);
+  EXPECT_EQ(std::ranges::count(log.Texts(LogLevel::Info), std::string("Renderer set up for the first drawn frame")), 1);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  std::filesystem::remove_all(path.parent_path());
+}
+
+TEST_F(RenderSystemTest, FirstFrameTheDriverRefusesIsOneErrorAndTheRunGoesOn) {
+  const auto dir = TempDir();
+  // Far past any driver's largest buffer: the first drawn frame cannot be set up.
+  system->window().SetHeadlessSize({1 << 20, 1 << 20});
+  LogCapture log;
+  system->RequestScreenshot(dir / "a.png");
+  Step();
+  system->RequestScreenshot(dir / "b.png");
+  Step();
+  EXPECT_FALSE(system->CaptureNow(dir / "c.png"));
+  EXPECT_TRUE(system->DrawPixels().empty());
+  Step(2);
+
+  const auto errors = log.Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(log.Texts());
+  EXPECT_NE(errors[0].find("Nothing can be drawn: the driver refused the output buffer of 1048576x1048576"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_EQ(system->screenshotFailures(), 3);
+  EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
+
+  // Back at a size the driver takes, drawing picks up again.
+  system->window().SetHeadlessSize(kSize);
+  EXPECT_TRUE(system->CaptureNow(dir / "d.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "d.png"));
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderSystemTest, ScreenshotShowsTheSceneWithTheOverlayOnTop) {
