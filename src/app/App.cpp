@@ -6,7 +6,11 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <filesystem>
 #include <optional>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "app/DataFolderLock.h"
 #include "app/InputScript.h"
@@ -22,6 +26,7 @@
 #include "game/ads/StandInAdsSdk.h"
 #include "game/data/DataManager.h"
 #include "game/data/DataSaver.h"
+#include "game/replay/ReplayLogic.h"
 
 namespace app {
 namespace {
@@ -44,8 +49,28 @@ bool WriteState(engine::Engine& engine, const std::string& path) {
 
 }  // namespace
 
+namespace {
+/// The folder a clip is to be written into must be there and writable before the run is played,
+/// so a bad path costs no run.
+std::string ExportPathProblem(const std::string& path) {
+  const std::filesystem::path file = std::filesystem::absolute(path);
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return "it is a folder";
+  const std::filesystem::path folder = file.parent_path();
+  if (!std::filesystem::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+  return {};
+}
+}  // namespace
+
 int RunApp(const Options& options) {
   if (!options.log.empty()) engine::Log::SetFile(options.log);
+  if (!options.exportReplay.empty()) {
+    if (const std::string problem = ExportPathProblem(options.exportReplay); !problem.empty()) {
+      std::fprintf(stderr, "tumble: --export-replay %s: %s\n", options.exportReplay.c_str(), problem.c_str());
+      return 2;
+    }
+  }
 
   std::optional<InputScript> script;
   if (!options.script.empty()) {
@@ -202,6 +227,18 @@ int RunApp(const Options& options) {
     if (last) break;
   }
 
+  if (!options.exportReplay.empty()) {
+    game::ReplayLogic* replay = game::ReplayLogic::Instance();
+    const engine::Result<void> written =
+        replay ? replay->ExportClip(options.exportReplay)
+               : engine::Result<void>{engine::Error{"No replay to write to " + options.exportReplay + ": the run did not end in a level"}};
+    if (written) {
+      engine::Log::Info("Wrote the replay to " + options.exportReplay);
+    } else {
+      engine::Log::Error(written.error());
+      status = status ? status : 1;
+    }
+  }
   if (!options.state.empty() && !WriteState(*engine, options.state)) status = status ? status : 1;
   if (services.screenshotFailures && services.screenshotFailures() > 0) status = status ? status : 1;
   if (services.window) WindowLife::Remember(*services.window);

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <filesystem>
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -27,6 +29,7 @@ Plays Tumble in a window. For automation, tests and replays it also runs headles
   --record-audio FILE      headless: write the mixed sound to a WAV file
   --record-script FILE     write the session down as a script: --headless --script FILE plays it again
                            exactly (with the same --scene)
+  --export-replay FILE.mp4 at the end of a headless run, write its last 15 s as a video (H.264 in MP4)
   --data-dir DIR           where the save file lives (default $XDG_DATA_HOME/tumble)
   --config-dir DIR         where preferences live (default $XDG_CONFIG_HOME/tumble)
   --seed N                 the random seed (a headless run with the same script and seed repeats exactly)
@@ -120,6 +123,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       {"--log", text(o.log)},
       {"--record-audio", text(o.recordAudio)},
       {"--record-script", text(o.recordScript)},
+      {"--export-replay", [&](const std::string& v) -> std::string {
+         const std::filesystem::path p(v);
+         if (p.extension() != ".mp4" || p.stem().empty()) return "expects a file name ending in .mp4";
+         o.exportReplay = v;
+         return "";
+       }},
       {"--data-dir", text(o.dataDir)},
       {"--config-dir", text(o.configDir)},
       {"--system-language", text(o.systemLanguage)},
@@ -161,6 +170,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       r.error = arg + " " + e + ", got '" + value + "'";
       return r;
     }
+  }
+  if (!o.exportReplay.empty() && !o.headless) {
+    r.error = "--export-replay works only with --headless (a window saves clips from the replay)";
+    return r;
   }
   if (!o.recordAudio.empty() && !o.headless) {
     r.error = "--record-audio works only with --headless";

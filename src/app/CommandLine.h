@@ -19,6 +19,7 @@ struct Options {
   std::string state;
   std::string log;
   std::string recordAudio;
+  std::string exportReplay;  ///< at the end of a headless run, write its replay as a video (H.264 in MP4)
   std::string recordScript;  ///< write the session down as a script that plays it again exactly
   std::string dataDir;
   std::string configDir;

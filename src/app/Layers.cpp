@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
 #include "game/ads/StandInAdsSdk.h"
+#include "game/replay/ReplaySystem.h"
 #include "game/data/DataManager.h"
 
 namespace app {
@@ -30,6 +31,9 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
   // interface, which draws over it.
   engine.AddSubsystem(std::make_unique<engine::PhysicsWorld>());
   engine.AddSubsystem(std::make_unique<engine::AnimationSystem>());
+  // After physics, so it records the poses a step wrote; before drawing, so a replay's poses are
+  // on the transforms when the picture is drawn.
+  engine.AddSubsystem(std::make_unique<game::ReplaySystem>());
   engine::AudioSettings sound;
   sound.headless = options.headless;
   sound.recordPath = options.recordAudio;

@@ -13,6 +13,7 @@
 #include "game/gameplay/GameplaySetup.h"
 #include "game/localization/LocalizationSetup.h"
 #include "game/menu/MenuSetup.h"
+#include "game/replay/ReplaySetup.h"
 #include "game/settings/SettingsSetup.h"
 
 namespace game {
@@ -39,6 +40,7 @@ void RegisterGame(engine::Engine& engine) {
   RegisterAdsComponents(registry);
   RegisterSettingsComponents(registry);
   AddGameplayStateKeys(engine);
+  RegisterReplay(registry, engine);
 }
 
 }  // namespace game

@@ -13,9 +13,11 @@ struct Speed {
   float timeScale;
   float fixedDeltaTime;
 };
-// The hold belongs to the engine whose clock it stopped.
+// The hold belongs to the engine whose clock it stopped. Holds are counted, so a replay watched
+// under an advertisement (or the other way round) gives the speed back only when both end.
 struct Hold {
   std::optional<Speed> speed;
+  int count = 0;
 };
 engine::ClassWide<Hold> g_hold;
 
@@ -35,12 +37,13 @@ void SetGameSpeed(float scale) {
 
 void HoldGameSpeed() {
   engine::Time& time = engine::Engine::Get().time();
-  if (!g_hold.speed) g_hold.speed = Speed{time.timeScale(), time.fixedDeltaTime()};
+  if (g_hold.count++ == 0) g_hold.speed = Speed{time.timeScale(), time.fixedDeltaTime()};
   time.SetTimeScale(0.0f);
 }
 
 void ReleaseGameSpeed() {
-  if (!g_hold.speed) return;
+  if (!g_hold.speed || g_hold.count == 0) return;
+  if (--g_hold.count > 0) return;
   const Speed speed = *g_hold.speed;
   g_hold.speed.reset();
   engine::Time& time = engine::Engine::Get().time();

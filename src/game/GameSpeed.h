@@ -19,8 +19,9 @@ inline void RestoreFullSpeed() { SetGameSpeed(1.0f); }
 /// An advertisement's hold: the clock stands still (time scale 0) from HoldGameSpeed until
 /// ReleaseGameSpeed, which gives back the time scale and fixed step from before the hold. A
 /// SetGameSpeed meanwhile (a slow-motion glide, which runs in real time) changes only the speed
-/// the game goes on at, so nothing starts the game under an advertisement. Holds do not nest: the
-/// ads facade counts its pauses and holds once.
+/// the game goes on at, so nothing starts the game under an advertisement. Holds are counted (the
+/// ads facade holds once for all its pauses, a replay once more): the last release gives the speed
+/// back, and a release without a hold does nothing.
 void HoldGameSpeed();
 void ReleaseGameSpeed();
 bool GameSpeedHeld();

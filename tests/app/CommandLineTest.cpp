@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"size too small", {"--size", "10x10"}, "WIDTHxHEIGHT"},
                       BadLine{"frame time zero", {"--frame-time", "0"}, "between 0 and 1"},
                       BadLine{"recording with a window", {"--record-audio", "a.wav"}, "only with --headless"},
+                      BadLine{"a clip that is not an mp4", {"--headless", "--export-replay", "clip.webm"}, "ending in .mp4"},
+                      BadLine{"a clip with a window", {"--export-replay", "clip.mp4"}, "only with --headless"},
                       BadLine{"flag with a value", {"--headless=1"}, "takes no value"},
                       BadLine{"failing advertisements with a value", {"--ads-fail=yes"}, "--ads-fail takes no value"}),
     testing_support::ByName{});

@@ -34,7 +34,11 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Update() {
-  _emitter.Update(Engine::Get().time().deltaTime(), transform().localToWorldMatrix());
+  if (followsGameTime) Advance(Engine::Get().time().deltaTime());
+}
+
+void ParticleSystem::Advance(float dt) {
+  _emitter.Update(dt, transform().localToWorldMatrix());
   if (destroyWhenDone && _played && !_emitter.alive() && !gameObject().destroying()) Destroy(&gameObject());
 }
 

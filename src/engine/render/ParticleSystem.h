@@ -20,12 +20,17 @@ class ParticleSystem : public Component {
   ParticleSettings settings;
   bool playOnAwake = true;
   bool destroyWhenDone = true;
+  /// Advanced in Update by game time; false leaves that to Advance, for an effect shown while the
+  /// game's clock stands still (a replay's). Not a designer setting.
+  bool followsGameTime = true;
 
   void Reflect(Fields& f) override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  /// Advances by `dt` seconds now, as Update does by the frame's game time.
+  void Advance(float dt);
 
   void Play();
   void Stop() { _emitter.Stop(); }

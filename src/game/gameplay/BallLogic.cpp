@@ -12,6 +12,7 @@
 #include "game/gameplay/BodyPartsLogic.h"
 #include "game/gameplay/GameMath.h"
 #include "game/gameplay/SoundBall.h"
+#include "game/replay/ReplaySystem.h"
 
 namespace game {
 
@@ -57,10 +58,14 @@ void BallLogic::DestroyBall() {
   if (prefabParticleDestroy) {
     engine::GameObject* effect = engine::Instantiate(*prefabParticleDestroy, transform().position(),
                                                      prefabParticleDestroy->root().transform().localRotation());
+    ReplayEffect replayed = ReplayEffect::Placed(prefabParticleDestroy, *effect);
     if (auto* source = effect->GetComponent<engine::AudioSource>()) {
       source->pitch *= engine::Engine::Get().random().Range(0.9f, 1.2f);
       source->Play();
+      replayed.pitch = source->pitch;
+      replayed.sourcePlays = true;
     }
+    ReplaySystem::NoteEffect(replayed);
   }
   _destroyed = true;
   engine::Destroy(&gameObject());

@@ -16,6 +16,7 @@
 #include "game/gameplay/GameMath.h"
 #include "game/gameplay/PlayerLogic.h"
 #include "game/gameplay/Trampoline.h"
+#include "game/replay/ReplaySystem.h"
 
 namespace game {
 namespace {
@@ -86,6 +87,7 @@ void BodyPartsLogic::HitEffect(const engine::Collision& collision, float percent
   engine::GameObject* effect = engine::Instantiate(*hitParticle, collision.contacts[static_cast<std::size_t>(index)].point,
                                                    hitParticle->root().transform().localRotation());
   effect->transform().SetLocalScale(effect->transform().localScale() * percent);
+  ReplaySystem::NoteEffect(ReplayEffect::Placed(hitParticle, *effect));
   _timeNextHitParticle = now + e.random().Range(0.1f, 0.4f);
 }
 

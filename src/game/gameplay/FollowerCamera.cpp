@@ -14,6 +14,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/data/DataManager.h"
 #include "game/data/PreferenceKeys.h"
+#include "game/replay/ReplaySystem.h"
 
 namespace game {
 namespace {
@@ -75,6 +76,8 @@ void FollowerCamera::SetTargetTransform(engine::GameObject* target) {
 }
 
 void FollowerCamera::Update() {
+  // A replay steers its own view; turning and zooming then must not change the live camera's.
+  if (ReplaySystem::Playing()) return;
   engine::GameObject* target = _targetTransform.get();
   if (!target || !cameraTransform) return;
   engine::Engine& e = engine::Engine::Get();

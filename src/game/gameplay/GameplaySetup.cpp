@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/flow/SwitchSceneHelper.h"
 #include "game/gameplay/BallLogic.h"
@@ -75,6 +76,22 @@ void AddGameplayStateKeys(engine::Engine& engine) {
   engine.AddStateKey("figureReleased", [&engine] {
     const PlayerLogic* figure = CurrentFigure(engine);
     return figure ? nlohmann::json(figure->isHit()) : nlohmann::json();
+  });
+  // Where every part of the figure in play is and how it moves, as the physics layer has it: what a
+  // run that paused, replayed or was put away must give back exactly.
+  engine.AddStateKey("figureBodies", [&engine] {
+    const PlayerLogic* figure = CurrentFigure(engine);
+    if (!figure) return nlohmann::json();
+    nlohmann::json parts = nlohmann::json::object();
+    for (const engine::Rigidbody* body : figure->gameObject().GetComponentsInChildren<engine::Rigidbody>()) {
+      const glm::vec3 p = body->position();
+      const glm::quat q = body->rotation();
+      const glm::vec3 v = body->velocity();
+      parts[body->gameObject().name()] = {{"position", {p.x, p.y, p.z}},
+                                          {"rotation", {q.w, q.x, q.y, q.z}},
+                                          {"velocity", {v.x, v.y, v.z}}};
+    }
+    return parts;
   });
 }
 

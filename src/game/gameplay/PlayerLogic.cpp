@@ -13,6 +13,7 @@
 #include "game/gameplay/BodyPartsLogic.h"
 #include "game/gameplay/FollowerCamera.h"
 #include "game/gameplay/PlayerSpawnManager.h"
+#include "game/replay/ReplaySystem.h"
 
 namespace game {
 namespace {
@@ -58,6 +59,12 @@ void PlayerLogic::SoundHit() {
     _audioSource->pitch = e.random().Range(1.3f, 1.6f);
     const int index = e.random().Range(0, static_cast<int>(hitClips.size()));
     _audioSource->PlayOneShot(hitClips[static_cast<std::size_t>(index)]);
+    ReplayEffect replayed;
+    replayed.time = now;
+    replayed.clip = hitClips[static_cast<std::size_t>(index)];
+    replayed.pitch = _audioSource->pitch;
+    replayed.volume = _audioSource->volume;
+    ReplaySystem::NoteEffect(replayed);
   }
   _timeToSoundHit = now + kHitSoundGap;
 }
@@ -76,8 +83,8 @@ void PlayerLogic::PlayerIsKinematic(bool onOff) {
 }
 
 engine::Routine PlayerLogic::WaitStopMoving() {
-  // Real time, so slow motion and pauses do not change the pace. Slow samples are counted in total
-  // and never reset when the figure speeds up again.
+  // Real time (the play clock, which a replay stops), so slow motion and pauses do not change the
+  // pace. Slow samples are counted in total and never reset when the figure speeds up again.
   _stepWait = 0;
   while (true) {
     const float speed = _rigidbodyWaitStop ? glm::length(_rigidbodyWaitStop->velocity()) : 0.0f;
@@ -85,7 +92,7 @@ engine::Routine PlayerLogic::WaitStopMoving() {
       PlayerDestroy();
       co_return;
     }
-    co_await engine::WaitRealtime(kRestSampleSeconds);
+    co_await ReplaySystem::WaitPlayTime(kRestSampleSeconds);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/DataManager.h"
 #include "game/menu/AchievementsLogic.h"
+#include "game/replay/ReplaySystem.h"
 
 namespace game {
 namespace {
@@ -70,6 +71,7 @@ void ShootLogic::SetBall() {
 }
 
 void ShootLogic::Update() {
+  if (ReplaySystem::Playing()) return;  // a tap on a replay turns the camera, it throws nothing
   if (_touchMode) {
     ShootMobile();
   } else {

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "game/GameSpeed.h"
 #include "game/data/DataManager.h"
+#include "game/replay/ReplaySystem.h"
 
 namespace game {
 namespace {
@@ -55,6 +56,7 @@ void SlowTimeLogic::Start() {
 }
 
 void SlowTimeLogic::Update() {
+  if (ReplaySystem::Playing()) return;  // the held game's speed is not the player's to change then
   if (engine::Engine::Get().input().GetKeyDown(engine::Key::E)) TimeSlow();
 }
 
@@ -87,7 +89,7 @@ engine::Routine SlowTimeLogic::ChangeTimeScale(float targetValue) {
   // Thirty equal steps, and a last one that lands on the target exactly: float rounding may leave
   // a remainder, or leave a tiny step with no effect at all, and the glide must end regardless.
   for (int step = 1; currentValue != targetValue; ++step) {
-    co_await engine::WaitRealtime(waitTime);
+    co_await ReplaySystem::WaitPlayTime(waitTime);
     currentValue = step > kGlideSteps ? targetValue : MoveTowards(currentValue, targetValue, delta);
     SetGameSpeed(currentValue);
   }

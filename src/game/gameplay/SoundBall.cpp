@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
+#include "game/replay/ReplaySystem.h"
 
 namespace game {
 
@@ -17,7 +18,15 @@ void SoundBall::TryPlay() {
   const double now = e.time().time();
   if (!(_nextTimePlay < now) || !audioSource) return;
   audioSource->volume = e.random().Range(0.8f, 1.2f) * _defaultVolume;
-  if (clip) audioSource->PlayOneShot(clip);
+  if (clip) {
+    audioSource->PlayOneShot(clip);
+    ReplayEffect replayed;
+    replayed.time = now;
+    replayed.clip = clip;
+    replayed.pitch = audioSource->pitch;
+    replayed.volume = audioSource->volume;
+    ReplaySystem::NoteEffect(replayed);
+  }
   _nextTimePlay = now + delayBetweenPlay;
 }
 
