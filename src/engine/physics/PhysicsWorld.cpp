@@ -499,6 +499,13 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(glm::vec3 origin, float radi
   return hits;
 }
 
+void PhysicsWorld::CollectRigidbodies(std::vector<Rigidbody*>& out) const {
+  out.clear();
+  for (const auto& binding : _bindings) {
+    if (binding->rigidbody != nullptr) out.push_back(binding->rigidbody);
+  }
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask) {
   BuildPending();
   std::vector<Collider*> out;

@@ -78,6 +78,9 @@ class PhysicsWorld : public Subsystem {
   std::vector<RaycastHit> SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                                         std::uint32_t layerMask);
   std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask);
+  /// Every enabled Rigidbody, in the order they were enabled, into `out` (cleared first, so a
+  /// caller that asks every step reuses its vector): no walk over the scene.
+  void CollectRigidbodies(std::vector<Rigidbody*>& out) const;
 
   // --- called by the components
   void AddCollider(Collider& c);

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -143,7 +144,13 @@ void ReplaySystem::Record(engine::Engine& engine) {
       _ring.Put(kCameraSlot, eye->transform().position(), eye->transform().rotation());
     }
   }
-  for (engine::Rigidbody* body : engine.scenes().active().FindObjectsOfType<engine::Rigidbody>()) {
+  // From the physics world's own list: walking the scene for them cost more than the rest of
+  // the recording together.
+  _bodies.clear();
+  if (const engine::PhysicsWorld* physics = engine.GetSubsystem<engine::PhysicsWorld>()) {
+    physics->CollectRigidbodies(_bodies);
+  }
+  for (engine::Rigidbody* body : _bodies) {
     engine::GameObject& object = body->gameObject();
     const int slot = SlotFor(object);
     if (slot < 0) continue;

@@ -25,6 +25,7 @@ class GameObject;
 class Camera;
 class MeshRenderer;
 class ParticleSystem;
+class Rigidbody;
 class Transform;
 }  // namespace engine
 
@@ -157,6 +158,7 @@ class ReplaySystem : public engine::Subsystem {
   ReplayRing _ring;
   std::vector<Slot> _slots;
   std::vector<bool> _reserved;
+  std::vector<engine::Rigidbody*> _bodies;  // this step's, reused
   std::unordered_map<const void*, int> _slotOf;  ///< by the body's handle, which is never reused while held
   std::array<ReplayEffect, kMaxEffects> _effects;
   int _effectFirst = 0;
