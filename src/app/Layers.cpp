@@ -42,6 +42,7 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
   engine::WindowSettings window;
   window.size = {options.width, options.height};
   window.headless = options.headless;
+  window.videoOnFirstDraw = options.headless;
   std::string error;
   auto render = engine::RenderSystem::Create(window, &error);
   if (!render) return engine::Error{"No picture: " + error};

@@ -31,18 +31,21 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const WindowSettings& setting
   system->_window = Window::Create(settings, error);
   if (!system->_window) return nullptr;
   // The renderer sets itself up on the first drawn frame (see DrawFrame): a headless run that
-  // takes no picture compiles no shader and makes no buffer. The context stays, because its
-  // driver decides the quality level below, which must not depend on whether anything is drawn.
+  // takes no picture compiles no shader and makes no buffer, and with `videoOnFirstDraw` does not
+  // even start SDL's video or the context.
   if (settings.vsync) system->_pacer.SetVsyncRate(system->_window->refreshRate());
-  // Without a GPU (Mesa's software rasterisers) the first start picks a level that stays fluid;
-  // a stored choice, bound afterwards, still wins.
-  const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string rendererName = gl != nullptr ? gl : "";
-  if (rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos) {
-    system->_quality.SetLevel(1);
-  }
+  // Without a GPU (Mesa's software rasterisers) the first start picks a level that stays fluid; a
+  // stored choice, bound afterwards, still wins. Headless runs take that level without asking the
+  // driver, so the same script plays the same on any machine, drawn or not.
   if (settings.headless) {
+    system->_quality.SetLevel(1);
     if (Engine* engine = Engine::TryGet()) engine->SetRenderEnabled(false);
+  } else {
+    const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rendererName = gl != nullptr ? gl : "";
+    if (rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos) {
+      system->_quality.SetLevel(1);
+    }
   }
   return system;
 }
@@ -68,15 +71,17 @@ std::vector<Camera*> RenderSystem::cameras() const {
 bool RenderSystem::DrawFrame() {
   _renderer.SetQuality(_quality.current());
   const glm::ivec2 size = _window->size();
+  const bool wasOpen = _window->open();
   const bool wasReady = _renderer.ready();
   std::string error;
-  if (!_renderer.BeginFrame(size, &error)) {
+  if (!_window->Open(&error) || !_renderer.BeginFrame(size, &error)) {
     if (!_reportedDrawFailure) {
       _reportedDrawFailure = true;
       Log::Error("Nothing can be drawn: " + error);
     }
     return false;
   }
+  if (!wasOpen) Log::Info("Video started for the first drawn frame");
   if (!wasReady) Log::Info("Renderer set up for the first drawn frame");
 
   _view.environment = _settings.empty() ? RenderEnvironment{} : _settings.front()->Environment();

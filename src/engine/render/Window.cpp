@@ -51,6 +51,29 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
   if (gContextAlive.load()) return fail("a window already exists");
   if (settings.size.x <= 0 || settings.size.y <= 0) return fail("window size must be positive");
 
+  std::unique_ptr<Window> window(new Window());
+  window->_settings = settings;
+  window->_headlessSize = settings.size;
+  if (settings.headless && settings.videoOnFirstDraw) {
+    // Events alone load no driver; they keep SDL turning an interrupt into a quit event, as
+    // a run with video does.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return fail(std::string("cannot start SDL events: ") + SDL_GetError());
+    return window;
+  }
+  if (!window->Open(error)) return nullptr;
+  return window;
+}
+
+bool Window::Open(std::string* error) {
+  if (_context != nullptr) return true;
+  auto fail = [&](std::string why) {
+    _openFailure = why;
+    if (error != nullptr) *error = std::move(why);
+    return false;
+  };
+  // Starting video again after it failed would fail the same way, once per drawn frame.
+  if (!_openFailure.empty()) return fail(_openFailure);
+  const WindowSettings& settings = _settings;
   if (settings.headless) {
     // Override beats the environment: a headless run never tries a display, whatever is set.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -61,11 +84,10 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
   // and drops the synthetic mouse, so keep SDL from inventing touches out of the mouse as well.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-  if (!StartVideo(settings.headless, error)) return nullptr;
-
-  std::unique_ptr<Window> window(new Window());
-  window->_settings = settings;
-  window->_headlessSize = settings.size;
+  {
+    std::string why;
+    if (!StartVideo(settings.headless, &why)) return fail(why);
+  }
 
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -88,38 +110,35 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
   // nothing reads the offscreen window's buffers, so they are one pixel instead of a colour and a
   // depth buffer of the whole picture held by the driver for nothing.
   const glm::ivec2 sdlSize = settings.headless ? glm::ivec2(1) : settings.size;
-  window->_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, sdlSize.x, sdlSize.y, flags);
-  if (window->_window == nullptr) {
-    std::string why = std::string("cannot open a window: ") + SDL_GetError();
-    return fail(why);
-  }
-  window->_context = SDL_GL_CreateContext(window->_window);
-  if (window->_context == nullptr) {
+  _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, sdlSize.x,
+                             sdlSize.y, flags);
+  if (_window == nullptr) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  _context = SDL_GL_CreateContext(_window);
+  if (_context == nullptr) {
     std::string why = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-    SDL_DestroyWindow(window->_window);
-    window->_window = nullptr;
+    SDL_DestroyWindow(_window);
+    _window = nullptr;
     return fail(why);
   }
-  SDL_GL_MakeCurrent(window->_window, window->_context);
+  SDL_GL_MakeCurrent(_window, _context);
   if (epoxy_gl_version() < 33) {
     std::string why = "OpenGL 3.3 is not available (got " + std::to_string(epoxy_gl_version()) + ")";
-    SDL_GL_DeleteContext(window->_context);
-    SDL_DestroyWindow(window->_window);
-    window->_window = nullptr;
-    window->_context = nullptr;
+    SDL_GL_DeleteContext(_context);
+    SDL_DestroyWindow(_window);
+    _window = nullptr;
+    _context = nullptr;
     return fail(why);
   }
-  window->_fullscreen = settings.fullscreen && !settings.headless;
+  _fullscreen = settings.fullscreen && !settings.headless;
   gContextAlive = true;
   ++gContextGeneration;
-  window->SetVsync(settings.vsync);
+  SetVsync(settings.vsync);
 
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   Log::Info(std::string("OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?") +
             (settings.headless ? " (offscreen)" : ""));
-  return window;
+  return true;
 }
 
 Window::~Window() {
@@ -141,7 +160,7 @@ glm::ivec2 Window::size() const {
 
 void Window::SetTitle(const std::string& title) {
   _settings.title = title;
-  SDL_SetWindowTitle(_window, title.c_str());
+  if (_window != nullptr) SDL_SetWindowTitle(_window, title.c_str());
 }
 
 void Window::SetFullscreen(bool on) {
@@ -172,6 +191,7 @@ Window::Placement Window::windowedPlacement() const {
 bool Window::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 int Window::refreshRate() const {
+  if (_window == nullptr) return 0;
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(_window);
   if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;

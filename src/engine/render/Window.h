@@ -19,6 +19,9 @@ struct WindowSettings {
   bool fullscreen = false;
   bool resizable = true;
   bool vsync = false;
+  /// Headless only: SDL's video and the context start on the first `Open` (the first drawn frame)
+  /// instead of in `Create`, so a run that draws nothing never loads the GL driver.
+  bool videoOnFirstDraw = false;
 };
 
 /// The SDL window and its OpenGL 3.3 core context. Exactly one may exist at a time; the context is
@@ -26,8 +29,14 @@ struct WindowSettings {
 /// be freed before it goes (`GlContext::Alive` tells resources whether there is still a context).
 class Window {
  public:
-  /// Opens the window and its context. On failure returns null and writes the reason to `error`.
+  /// Opens the window and its context (with `videoOnFirstDraw`, only checks the settings). On
+  /// failure returns null and writes the reason to `error`.
   static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string* error);
+  /// Starts SDL's video and the context if they are not yet. False with the reason in `error` when
+  /// they cannot be; the first failure is kept and given again instead of retried.
+  bool Open(std::string* error);
+  /// Whether the context exists (always, except before a deferred window's first `Open`).
+  bool open() const { return _context != nullptr; }
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -56,7 +65,7 @@ class Window {
   /// Headless only: the offscreen size changes (windows change size by being resized).
   void SetHeadlessSize(glm::ivec2 size);
 
-  /// The SDL window, for the event pump (null never happens while the object lives).
+  /// The SDL window, for the event pump; null only before a deferred window's first `Open`.
   SDL_Window* sdlWindow() const { return _window; }
 
  private:
@@ -67,6 +76,7 @@ class Window {
   bool _fullscreen = false;
   Placement _beforeFullscreen;
   glm::ivec2 _headlessSize{0};
+  std::string _openFailure;
 };
 
 /// Whether a GL context is current. GPU resources check it before deleting their GL objects, so a
