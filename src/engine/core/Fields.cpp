@@ -18,7 +18,7 @@ std::string ReadContext::path() const {
 void ReadContext::Fail(std::string_view message) { errors.push_back(file + ": " + path() + ": " + std::string(message)); }
 
 void ReadContext::Expected(std::string_view what, const nlohmann::json& got) {
-  Fail("expected " + std::string(what) + ", got " + detail::JsonGot(got));
+  Fail("expected " + std::string(what) + ", got " + (secretValues ? detail::JsonKind(got) : detail::JsonGot(got)));
 }
 
 std::string ReadContext::ErrorText(std::string_view separator) const {

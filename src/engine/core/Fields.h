@@ -62,6 +62,9 @@ class ReadContext {
   /// For records saved by this or another version of the game: a key that is absent or null
   /// keeps the field as it was, and a key this version does not know is skipped, not an error.
   bool savedRecord = false;
+  /// The values may be secret (a key, a password): errors say what kind of value was met, never
+  /// the value.
+  bool secretValues = false;
 
   std::string path() const;
   void Push(std::string_view key) { _path.push_back("/" + std::string(key)); }
