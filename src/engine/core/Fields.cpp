@@ -60,7 +60,7 @@ bool ReadFields(const Fields& fields, const nlohmann::json& object, ReadContext&
   return ok;
 }
 
-bool CheckKeys(const nlohmann::json& object, std::initializer_list<std::string_view> allowed, ReadContext& ctx,
+bool CheckKeys(const nlohmann::json& object, std::span<const std::string_view> allowed, ReadContext& ctx,
                const char* ownerType) {
   if (!object.is_object()) {
     ctx.Expected("an object", object);

@@ -136,8 +136,12 @@ void RemapFields(const Fields& fields, const std::function<Object*(Object*)>& ma
 
 /// Every key of `object` must be one of `allowed` (an error per other key); false when not an
 /// object or a key was refused. For readers that walk JSON by hand.
-bool CheckKeys(const nlohmann::json& object, std::initializer_list<std::string_view> allowed, ReadContext& ctx,
+bool CheckKeys(const nlohmann::json& object, std::span<const std::string_view> allowed, ReadContext& ctx,
                const char* ownerType);
+inline bool CheckKeys(const nlohmann::json& object, std::initializer_list<std::string_view> allowed, ReadContext& ctx,
+                      const char* ownerType) {
+  return CheckKeys(object, std::span<const std::string_view>(allowed.begin(), allowed.size()), ctx, ownerType);
+}
 
 namespace detail {
 std::string JsonKind(const nlohmann::json& j);
