@@ -17,6 +17,10 @@ std::string ReadContext::path() const {
 
 void ReadContext::Fail(std::string_view message) { errors.push_back(file + ": " + path() + ": " + std::string(message)); }
 
+void ReadContext::FailAt(std::string_view jsonPath, std::string_view message) {
+  errors.push_back(file + ": " + std::string(jsonPath) + ": " + std::string(message));
+}
+
 void ReadContext::Expected(std::string_view what, const nlohmann::json& got) {
   Fail("expected " + std::string(what) + ", got " + (secretValues ? detail::JsonKind(got) : detail::JsonGot(got)));
 }

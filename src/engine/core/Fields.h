@@ -71,6 +71,8 @@ class ReadContext {
   void Push(std::size_t index) { _path.push_back("/" + std::to_string(index)); }
   void Pop() { _path.pop_back(); }
   void Fail(std::string_view message);
+  /// Fail at `jsonPath` rather than the current path (readers that carry their own paths).
+  void FailAt(std::string_view jsonPath, std::string_view message);
   /// Fail("expected <what>, got <what `got` is>").
   void Expected(std::string_view what, const nlohmann::json& got);
   bool ok() const { return errors.empty(); }
