@@ -15,7 +15,7 @@ std::string ReadContext::path() const {
   return out;
 }
 
-void ReadContext::Fail(std::string_view message) { errors.push_back(file + ": " + path() + ": " + std::string(message)); }
+void ReadContext::Fail(std::string_view message) { FailAt(path(), message); }
 
 void ReadContext::FailAt(std::string_view jsonPath, std::string_view message) {
   errors.push_back(file + ": " + std::string(jsonPath) + ": " + std::string(message));

@@ -197,11 +197,11 @@ void SceneBuilder::ResolveRefs(const std::function<GameObject*(std::string_view)
   for (const RefFixup& f : _ctx.fixups) {
     GameObject* target = find(f.path);
     if (!target) {
-      _ctx.errors.push_back(_ctx.file + ": " + f.jsonPath + ": no object at reference path '" + f.path + "'");
+      _ctx.FailAt(f.jsonPath, "no object at reference path '" + f.path + "'");
       continue;
     }
     if (!f.assign(f.target, *target)) {
-      _ctx.errors.push_back(_ctx.file + ": " + f.jsonPath + ": object '" + f.path + "' has no " + f.typeName);
+      _ctx.FailAt(f.jsonPath, "object '" + f.path + "' has no " + f.typeName);
     }
   }
   _ctx.fixups.clear();
@@ -212,7 +212,7 @@ void SceneBuilder::ResolveRefs(const std::function<GameObject*(std::string_view)
     const GameObject* target = find(c.path);
     if (!target) continue;  // already an error above
     const std::string problem = c.check(*target);
-    if (!problem.empty()) _ctx.errors.push_back(_ctx.file + ": " + c.jsonPath + ": " + problem);
+    if (!problem.empty()) _ctx.FailAt(c.jsonPath, problem);
   }
   _ctx.checks.clear();
 }
