@@ -2,24 +2,20 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <set>
-#include <stdexcept>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
-
-// Thrown inside the reader only, and turned into an Error naming the file before it leaves.
-struct ReadError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -29,71 +25,118 @@ std::string FormatNumber(float f) {
   return out.str();
 }
 
-/// A JSON value and the JSON pointer that reached it, so every complaint can say where.
+/// A JSON value and the JSON pointer that reached it, so every complaint can say where. Complaints
+/// go into the context and reading goes on with a stand-in value, so one load reports every
+/// error; a value that is absent (already reported as missing) reads as the stand-in silently.
 struct Node {
-  const json& value;
+  const json* value;  // null: absent
   std::string path;
+  ReadContext* ctx;
 
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw ReadError((path.empty() ? std::string("/") : path) + ": " + what);
+  void Fail(const std::string& what) const {
+    if (value) ctx->FailAt(path.empty() ? std::string("/") : path, what);
+  }
+  void Expected(std::string_view what) const {
+    if (value) Fail("expected " + std::string(what) + ", got " + detail::JsonGot(*value));
   }
   std::string Member(std::string_view key) const { return path + "/" + std::string(key); }
 
-  const Node& Object(std::initializer_list<std::string_view> allowed) const {
-    if (!value.is_object()) Fail("expected an object");
-    for (const auto& [key, _] : value.items()) {
+  /// False when not an object; unknown keys are reported and skipped.
+  bool Object(std::initializer_list<std::string_view> allowed, const char* owner) const {
+    if (!value) return false;
+    if (!value->is_object()) {
+      Expected("an object");
+      return false;
+    }
+    for (const auto& [key, _] : value->items()) {
       bool known = false;
       for (auto a : allowed) known = known || key == a;
-      if (!known) Node{value[key], Member(key)}.Fail("unknown field " + Quoted(key));
+      if (!known) Node{&(*value)[key], Member(key), ctx}.Fail("unknown setting '" + key + "' of " + owner);
     }
-    return *this;
+    return true;
   }
-  bool Has(std::string_view key) const { return value.contains(key) && !value.at(std::string(key)).is_null(); }
+  bool Has(std::string_view key) const {
+    return value && value->is_object() && value->contains(key) && !value->at(std::string(key)).is_null();
+  }
   Node At(std::string_view key) const {
-    if (!value.contains(key)) Fail("missing field " + Quoted(key));
-    return Node{value.at(std::string(key)), Member(key)};
+    if (!value || !value->is_object()) return Node{nullptr, Member(key), ctx};
+    if (!value->contains(key)) {
+      Fail("missing setting '" + std::string(key) + "'");
+      return Node{nullptr, Member(key), ctx};
+    }
+    return Node{&value->at(std::string(key)), Member(key), ctx};
   }
-  Node At(std::size_t index) const { return Node{value.at(index), path + "/" + std::to_string(index)}; }
+  Node At(std::size_t index) const {
+    if (!value || !value->is_array() || index >= value->size()) return Node{nullptr, path + "/" + std::to_string(index), ctx};
+    return Node{&value->at(index), path + "/" + std::to_string(index), ctx};
+  }
+  std::size_t size() const { return value && value->is_array() ? value->size() : 0; }
 
-  const Node& Array() const {
-    if (!value.is_array()) Fail("expected an array");
-    return *this;
+  bool Array() const {
+    if (!value) return false;
+    if (!value->is_array()) {
+      Expected("a list");
+      return false;
+    }
+    return true;
   }
   std::string String() const {
-    if (!value.is_string()) Fail("expected a string");
-    return value.get<std::string>();
+    if (!value) return {};
+    if (!value->is_string()) {
+      Expected("a text");
+      return {};
+    }
+    return value->get<std::string>();
   }
   bool Bool() const {
-    if (!value.is_boolean()) Fail("expected true or false");
-    return value.get<bool>();
+    if (!value) return false;
+    if (!value->is_boolean()) {
+      Expected("true or false");
+      return false;
+    }
+    return value->get<bool>();
   }
   float Number() const {
-    if (!value.is_number()) Fail("expected a number");
-    const double d = value.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 1e30) Fail("expected a finite number");
-    return static_cast<float>(d);
+    if (!value) return 0.0f;
+    if (!value->is_number() || !std::isfinite(value->get<double>()) || std::fabs(value->get<double>()) > 1e30) {
+      Expected("a finite number");
+      return 0.0f;
+    }
+    return static_cast<float>(value->get<double>());
   }
   float NonNegative() const {
     const float f = Number();
-    if (f < 0.0f) Fail("must not be negative");
+    if (f < 0.0f) {
+      Expected("a number, 0 or more");
+      return 0.0f;
+    }
     return f;
   }
   glm::vec3 Vec3() const {
-    if (!value.is_array() || value.size() != 3) Fail("expected an array of three numbers");
+    if (!value) return {};
+    if (!value->is_array() || value->size() != 3) {
+      Expected("a list of 3 numbers");
+      return {};
+    }
     return {At(std::size_t{0}).Number(), At(1).Number(), At(2).Number()};
   }
 };
 
-TrackTarget ReadTarget(const Node& track) {
+/// None when the property cannot be told (already reported): its keys cannot be read either.
+std::optional<TrackTarget> ReadTarget(const Node& track) {
   TrackTarget target;
   if (track.Has("path")) {
     const Node path = track.At("path");
     target.path = path.String();
     const auto& p = target.path;
     if (!p.empty() && (p.front() == '/' || p.back() == '/' || p.find("//") != std::string::npos))
-      path.Fail("a path is names separated by single '/', e.g. \"BodyDown/BodyTop\"");
+      path.Expected("names separated by single '/', e.g. \"BodyDown/BodyTop\"");
   }
   const Node property = track.At("property");
+  if (!property.value || !property.value->is_string()) {
+    property.String();
+    return std::nullopt;
+  }
   const std::string name = property.String();
   if (name == "localPosition") {
     target.property = TrackProperty::LocalPosition;
@@ -105,9 +148,11 @@ TrackTarget ReadTarget(const Node& track) {
     target.property = TrackProperty::Active;
   } else {
     const auto dot = name.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
-      property.Fail("expected localPosition, localRotation, localScale, active or "
-                    "\"ComponentType.property\" (e.g. \"Image.color.a\"), not " + Quoted(name));
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) {
+      property.Expected("localPosition, localRotation, localScale, active or \"ComponentType.property\" (e.g. "
+                        "\"Image.color.a\")");
+      return std::nullopt;
+    }
     target.property = TrackProperty::Float;
     target.componentType = name.substr(0, dot);
     target.propertyName = name.substr(dot + 1);
@@ -119,7 +164,7 @@ Interpolation ReadInterpolation(const Node& track, TrackProperty property) {
   if (!track.Has("interpolation")) return property == TrackProperty::Active ? Interpolation::Step : Interpolation::Linear;
   const Node node = track.At("interpolation");
   const std::string s = node.String();
-  Interpolation result;
+  Interpolation result = Interpolation::Linear;
   if (s == "linear") {
     result = Interpolation::Linear;
   } else if (s == "smooth") {
@@ -127,7 +172,8 @@ Interpolation ReadInterpolation(const Node& track, TrackProperty property) {
   } else if (s == "step") {
     result = Interpolation::Step;
   } else {
-    node.Fail("expected \"linear\", \"smooth\" or \"step\", not " + Quoted(s));
+    node.Expected("\"linear\", \"smooth\" or \"step\"");
+    return result;
   }
   if (property == TrackProperty::Active && result != Interpolation::Step)
     node.Fail("a flag can only step between keys: leave interpolation out or write \"step\"");
@@ -137,9 +183,9 @@ Interpolation ReadInterpolation(const Node& track, TrackProperty property) {
 template <class T, class ReadValue>
 std::vector<Keyframe<T>> ReadKeys(const Node& keys, ReadValue readValue) {
   std::vector<Keyframe<T>> result;
-  for (std::size_t i = 0; i < keys.value.size(); ++i) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
     const Node key = keys.At(i);
-    key.Object({"time", "value"});
+    if (!key.Object({"time", "value"}, "a key")) continue;
     const Node time = key.At("time");
     Keyframe<T> k{time.NonNegative(), readValue(key.At("value"))};
     if (!result.empty() && k.time <= result.back().time)
@@ -159,7 +205,7 @@ AnimationTrack::Keys ReadKeysFor(const Node& keys, TrackProperty property) {
       return ReadKeys<glm::quat>(keys, [](const Node& v) { return EulerToQuat(v.Vec3()); });
     case TrackProperty::Active: return ReadKeys<bool>(keys, [](const Node& v) { return v.Bool(); });
   }
-  keys.Fail("unknown property");
+  return std::vector<Keyframe<float>>{};
 }
 
 std::string TargetKey(const TrackTarget& t) {
@@ -167,7 +213,7 @@ std::string TargetKey(const TrackTarget& t) {
 }
 
 std::shared_ptr<AnimationClip> ReadClipNode(const Node& root, std::string_view name) {
-  root.Object({"length", "loop", "additive", "tracks", "events"});
+  if (!root.Object({"length", "loop", "additive", "tracks", "events"}, "a clip")) return nullptr;
   AnimationClip::Settings s;
   s.name = std::string(name);
   const bool hasLength = root.Has("length");
@@ -183,18 +229,25 @@ std::shared_ptr<AnimationClip> ReadClipNode(const Node& root, std::string_view n
     const Node tracks = root.At("tracks");
     tracks.Array();
     std::set<std::string> seen;
-    for (std::size_t i = 0; i < tracks.value.size(); ++i) {
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
       const Node track = tracks.At(i);
-      track.Object({"path", "property", "interpolation", "keys"});
-      TrackTarget target = ReadTarget(track);
+      if (!track.Object({"path", "property", "interpolation", "keys"}, "a track")) continue;
+      std::optional<TrackTarget> read = ReadTarget(track);
+      if (!read) continue;
+      TrackTarget& target = *read;
       if (!seen.insert(TargetKey(target)).second)
         track.At("property").Fail("a second track for the same property of the same object");
       const Interpolation interpolation = ReadInterpolation(track, target.property);
       const Node keys = track.At("keys");
-      keys.Array();
-      if (keys.value.empty()) keys.Fail("a track needs at least one key");
+      if (!keys.Array()) continue;
+      if (keys.size() == 0) {
+        keys.Fail("a track needs at least one key");
+        continue;
+      }
       AnimationTrack::Keys values = ReadKeysFor(keys, target.property);
-      const std::size_t last = keys.value.size() - 1;
+      // A track is only built from keys that all read: it insists on times that increase.
+      if (!root.ctx->ok()) continue;
+      const std::size_t last = keys.size() - 1;
       AnimationTrack t(std::move(target), interpolation, std::move(values));
       withinLength(keys.At(last).At("time"), t.lastKeyTime());
       end = std::max(end, t.lastKeyTime());
@@ -204,9 +257,9 @@ std::shared_ptr<AnimationClip> ReadClipNode(const Node& root, std::string_view n
   if (root.Has("events")) {
     const Node events = root.At("events");
     events.Array();
-    for (std::size_t i = 0; i < events.value.size(); ++i) {
+    for (std::size_t i = 0; i < events.size(); ++i) {
       const Node e = events.At(i);
-      e.Object({"time", "operation"});
+      if (!e.Object({"time", "operation"}, "an event")) continue;
       const Node time = e.At("time");
       AnimationEvent event{time.NonNegative(), e.At("operation").String()};
       if (event.operation.empty()) e.At("operation").Fail("an event needs the name of an operation");
@@ -217,6 +270,7 @@ std::shared_ptr<AnimationClip> ReadClipNode(const Node& root, std::string_view n
   }
   if (s.loop && (hasLength ? s.length : end) <= 0.0f)
     root.At("loop").Fail("a looping clip needs a length above 0 (set \"length\" or add keys after 0)");
+  if (!root.ctx->ok()) return nullptr;  // nothing half-read is built
   return std::make_shared<AnimationClip>(std::move(s));
 }
 
@@ -229,14 +283,15 @@ struct MachineReader {
     const std::string stateName = node.String();
     for (std::size_t i = 0; i < s.states.size(); ++i)
       if (s.states[i].name == stateName) return static_cast<int>(i);
-    node.Fail("no state " + Quoted(stateName));
+    node.Expected("the name of a state");
+    return -1;
   }
 
   void Parameters(const Node& list) {
-    list.Array();
-    for (std::size_t i = 0; i < list.value.size(); ++i) {
+    if (!list.Array()) return;
+    for (std::size_t i = 0; i < list.size(); ++i) {
       const Node p = list.At(i);
-      p.Object({"name", "type", "default"});
+      if (!p.Object({"name", "type", "default"}, "a parameter")) continue;
       AnimatorParameter param;
       param.name = p.At("name").String();
       if (param.name.empty()) p.At("name").Fail("a parameter needs a name");
@@ -251,18 +306,18 @@ struct MachineReader {
         param.type = ParameterType::Bool;
         if (p.Has("default")) param.defaultValue = p.At("default").Bool();
       } else {
-        type.Fail("expected \"trigger\" or \"bool\", not " + Quoted(t));
+        type.Expected("\"trigger\" or \"bool\"");
       }
       s.parameters.push_back(std::move(param));
     }
   }
 
   void States(const Node& list) {
-    list.Array();
-    if (list.value.empty()) list.Fail("a state machine needs at least one state");
-    for (std::size_t i = 0; i < list.value.size(); ++i) {
+    if (!list.Array()) return;
+    if (list.size() == 0) list.Fail("a state machine needs at least one state");
+    for (std::size_t i = 0; i < list.size(); ++i) {
       const Node st = list.At(i);
-      st.Object({"name", "clip", "speed"});
+      if (!st.Object({"name", "clip", "speed"}, "a state")) continue;
       AnimatorState state;
       const Node stateName = st.At("name");
       state.name = stateName.String();
@@ -271,14 +326,17 @@ struct MachineReader {
         if (other.name == state.name) stateName.Fail("a second state named " + Quoted(state.name));
       if (st.Has("clip")) {
         const Node clip = st.At("clip");
-        if (clip.value.is_object()) {
+        if (clip.value->is_object()) {
           state.clip = ReadClipNode(clip, std::string(name) + "#" + state.name);
         } else {
           const std::string clipName = clip.String();
           auto resolved = clips ? clips(clipName) : Result<std::shared_ptr<AnimationClip>>(
                                                         Error{"no clips can be loaded here"});
-          if (!resolved) clip.Fail("clip " + Quoted(clipName) + ": " + resolved.error());
-          state.clip = std::move(resolved.value());
+          if (resolved) {
+            state.clip = std::move(resolved.value());
+          } else if (!clipName.empty()) {
+            clip.Fail("clip " + Quoted(clipName) + ": " + resolved.error());
+          }
         }
       }
       if (st.Has("speed")) state.speed = st.At("speed").NonNegative();
@@ -287,36 +345,43 @@ struct MachineReader {
   }
 
   void Transitions(const Node& list) {
-    list.Array();
-    for (std::size_t i = 0; i < list.value.size(); ++i) {
+    if (!list.Array()) return;
+    for (std::size_t i = 0; i < list.size(); ++i) {
       const Node tr = list.At(i);
-      tr.Object({"from", "to", "conditions", "exitTime", "canTransitionToSelf", "duration"});
+      if (!tr.Object({"from", "to", "conditions", "exitTime", "canTransitionToSelf", "duration"}, "a transition")) continue;
       AnimatorTransition t;
       const Node from = tr.At("from");
-      t.from = from.value == "*" ? AnimatorTransition::kAnyState : StateIndex(from);
+      t.from = from.value && *from.value == "*" ? AnimatorTransition::kAnyState : StateIndex(from);
       t.to = StateIndex(tr.At("to"));
+      // A condition that failed to read was still written: it does not make the transition bare.
+      bool conditionsWritten = false;
       if (tr.Has("conditions")) {
         const Node conditions = tr.At("conditions");
-        conditions.Array();
-        for (std::size_t c = 0; c < conditions.value.size(); ++c) Condition(conditions.At(c), t);
+        conditionsWritten = conditions.size() > 0;
+        if (conditions.Array()) {
+          for (std::size_t c = 0; c < conditions.size(); ++c) Condition(conditions.At(c), t);
+        }
       }
       if (tr.Has("exitTime")) t.exitTime = tr.At("exitTime").NonNegative();
       if (tr.Has("canTransitionToSelf")) t.canTransitionToSelf = tr.At("canTransitionToSelf").Bool();
       if (tr.Has("duration")) t.duration = tr.At("duration").NonNegative();
-      if (t.conditions.empty() && !t.exitTime)
+      if (!conditionsWritten && !t.exitTime)
         tr.Fail("a transition needs a condition or an exit time, or it is taken at once in every frame");
       s.transitions.push_back(std::move(t));
     }
   }
 
   void Condition(const Node& node, AnimatorTransition& t) {
-    node.Object({"parameter", "equals"});
+    if (!node.Object({"parameter", "equals"}, "a condition")) return;
     const Node parameter = node.At("parameter");
     const std::string paramName = parameter.String();
     TransitionCondition c;
     for (std::size_t i = 0; i < s.parameters.size(); ++i)
       if (s.parameters[i].name == paramName) c.parameter = static_cast<int>(i);
-    if (c.parameter < 0) parameter.Fail("no parameter " + Quoted(paramName));
+    if (c.parameter < 0) {
+      parameter.Expected("the name of a parameter");
+      return;
+    }
     const bool isBool = s.parameters[static_cast<std::size_t>(c.parameter)].type == ParameterType::Bool;
     if (isBool) {
       c.value = node.At("equals").Bool();
@@ -327,25 +392,23 @@ struct MachineReader {
   }
 
   std::shared_ptr<StateMachine> Read(const Node& root) {
-    root.Object({"parameters", "states", "transitions", "defaultState"});
+    if (!root.Object({"parameters", "states", "transitions", "defaultState"}, "a state machine")) return nullptr;
     s.name = std::string(name);
     if (root.Has("parameters")) Parameters(root.At("parameters"));
     States(root.At("states"));
     if (root.Has("defaultState")) s.defaultState = StateIndex(root.At("defaultState"));
     if (root.Has("transitions")) Transitions(root.At("transitions"));
+    if (!root.ctx->ok()) return nullptr;  // nothing half-read is built
     return std::make_shared<StateMachine>(std::move(s));
   }
 };
 
 template <class T, class F>
-Result<std::shared_ptr<T>> Guarded(std::string_view file, F read) {
-  try {
-    return read();
-  } catch (const ReadError& e) {
-    return Error{std::string(file) + ": " + e.what()};
-  } catch (const json::exception& e) {
-    return Error{std::string(file) + ": " + e.what()};
-  }
+Result<std::shared_ptr<T>> Read(const nlohmann::json& json, std::string_view file, F read) {
+  ReadContext ctx(std::string(file), nullptr);
+  std::shared_ptr<T> result = read(Node{&json, "", &ctx});
+  if (!ctx.ok()) return Error{ctx.ErrorText()};
+  return result;
 }
 
 }  // namespace
@@ -353,14 +416,14 @@ Result<std::shared_ptr<T>> Guarded(std::string_view file, F read) {
 Result<std::shared_ptr<AnimationClip>> AnimationJsonReader::ReadClip(const nlohmann::json& json,
                                                                            std::string_view name,
                                                                            std::string_view file) {
-  return Guarded<AnimationClip>(file, [&] { return ReadClipNode(Node{json, ""}, name); });
+  return Read<AnimationClip>(json, file, [&](const Node& root) { return ReadClipNode(root, name); });
 }
 
 Result<std::shared_ptr<StateMachine>> AnimationJsonReader::ReadStateMachine(const nlohmann::json& json,
                                                                                   std::string_view name,
                                                                                   std::string_view file,
                                                                                   const ClipResolver& clips) {
-  return Guarded<StateMachine>(file, [&] { return MachineReader{clips, name, {}}.Read(Node{json, ""}); });
+  return Read<StateMachine>(json, file, [&](const Node& root) { return MachineReader{clips, name, {}}.Read(root); });
 }
 
 }  // namespace engine

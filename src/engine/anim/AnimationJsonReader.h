@@ -13,8 +13,9 @@
 namespace engine {
 
 /// Reads clips and state machines from their JSON form (written down in assets/anim/README.md).
-/// Every error names the file and the JSON path of the offending value, e.g.
-/// `assets/anim/heart.json: /transitions/2/to: no state "Hti"`; nothing half-read is returned.
+/// A load reports every error, each naming the file and the JSON path of the offending value, e.g.
+/// `assets/anim/heart.json: /transitions/2/to: expected the name of a state, got a text 'Hti'`
+/// (one error a line); nothing half-read is returned.
 class AnimationJsonReader {
  public:
   /// Finds a clip by asset name for a state ("anim/clips/heart_hit"); its error is reported

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -93,50 +94,95 @@ float AudioMixer::GroupGain(GroupId group) const {
   return gain;
 }
 
+namespace {
+
+// One group of the list under its path: the name, and the parent unless it is the root. False when
+// the group cannot be added.
+bool ReadGroup(const nlohmann::json& g, bool root, std::string& name, std::string& parent, ReadContext& ctx) {
+  if (!g.is_object()) {
+    ctx.Expected("a group {\"name\": …, \"parent\": …}", g);
+    return false;
+  }
+  bool ok = ReadKey(g, "name", name, ctx, Presence::Required);
+  if (ok && name.empty()) {
+    ReadContext::At at(ctx, "name");
+    ctx.Expected("a group name", g["name"]);
+    ok = false;
+  }
+  if (root) {
+    if (g.contains("parent")) {
+      ReadContext::At at(ctx, "parent");
+      ctx.Fail("the first group is the root and has no parent");
+      ok = false;
+    }
+    return ok;
+  }
+  return ReadKey(g, "parent", parent, ctx, Presence::Required) && ok;
+}
+
+}  // namespace
+
 Result<std::shared_ptr<AudioMixer>> AudioMixer::FromJson(const nlohmann::json& json,
                                                          const std::string& file) {
-  auto fail = [&file](const std::string& path, const std::string& what) {
-    return Error{file + ": " + path + ": " + what};
-  };
-  if (!json.is_object()) return fail("", "a mixer is an object with \"groups\" and \"exposed\"");
-  for (const auto& [key, value] : json.items()) {
-    if (key != "groups" && key != "exposed") return fail("/" + key, "unknown key");
-  }
+  ReadContext ctx(file, nullptr);
+  CheckKeys(json, {"groups", "exposed"}, ctx, "a mixer");
+  if (!json.is_object()) return Error{ctx.ErrorText()};
   const auto groups = json.find("groups");
-  if (groups == json.end() || !groups->is_array() || groups->empty()) {
-    return fail("/groups", "expected a list of at least one group");
+  if (groups == json.end()) {
+    ctx.Fail("missing setting 'groups'");
+    return Error{ctx.ErrorText()};
+  }
+  if (!groups->is_array() || groups->empty()) {
+    ReadContext::At at(ctx, "groups");
+    ctx.Expected("a list of at least one group", *groups);
+    return Error{ctx.ErrorText()};
   }
   std::shared_ptr<AudioMixer> mixer;
-  for (std::size_t i = 0; i < groups->size(); ++i) {
-    const nlohmann::json& g = (*groups)[i];
-    const std::string path = "/groups/" + std::to_string(i);
-    if (!g.is_object() || !g.contains("name") || !g["name"].is_string() ||
-        g["name"].get<std::string>().empty()) {
-      return fail(path, "expected {\"name\": ..., \"parent\": ...}");
+  {
+    ReadContext::At list(ctx, "groups");
+    for (std::size_t i = 0; i < groups->size(); ++i) {
+      ReadContext::At at(ctx, i);
+      std::string name;
+      std::string parentName;
+      const bool read = ReadGroup((*groups)[i], i == 0, name, parentName, ctx);
+      if (i == 0) {
+        // Without its root the tree has nothing to hang the other groups on.
+        if (!read) return Error{ctx.ErrorText()};
+        mixer = std::make_shared<AudioMixer>(name);
+        continue;
+      }
+      if (!read) continue;
+      if (mixer->FindGroup(name)) {
+        ctx.Fail("a second group named " + name);
+        continue;
+      }
+      const auto parent = mixer->FindGroup(parentName);
+      if (!parent) {
+        ReadContext::At at2(ctx, "parent");
+        ctx.Expected("the name of a group before this one", (*groups)[i]["parent"]);
+        continue;
+      }
+      mixer->AddGroup(name, *parent);
     }
-    const std::string name = g["name"].get<std::string>();
-    const bool hasParent = g.contains("parent");
-    if (i == 0) {
-      if (hasParent) return fail(path, "the first group is the root and has no parent");
-      mixer = std::make_shared<AudioMixer>(name);
-      continue;
-    }
-    if (!hasParent || !g["parent"].is_string()) return fail(path, "expected a parent group name");
-    if (mixer->FindGroup(name)) return fail(path, "a second group named " + name);
-    const auto parent = mixer->FindGroup(g["parent"].get<std::string>());
-    if (!parent) return fail(path + "/parent", "no group named " + g["parent"].get<std::string>() +
-                                                   " before this one");
-    mixer->AddGroup(name, *parent);
   }
   if (const auto exposed = json.find("exposed"); exposed != json.end()) {
-    if (!exposed->is_object()) return fail("/exposed", "expected parameter: group pairs");
-    for (const auto& [parameter, group] : exposed->items()) {
-      const std::optional<GroupId> id =
-          group.is_string() ? mixer->FindGroup(group.get<std::string>()) : std::nullopt;
-      if (!id) return fail("/exposed/" + parameter, "expected the name of a group");
-      mixer->Expose(parameter, *id);
+    ReadContext::At at(ctx, "exposed");
+    if (!exposed->is_object()) {
+      ctx.Expected("an object of parameter: group name", *exposed);
+    } else {
+      for (const auto& [parameter, group] : exposed->items()) {
+        const std::optional<GroupId> id =
+            group.is_string() ? mixer->FindGroup(group.get<std::string>()) : std::nullopt;
+        if (!id) {
+          ReadContext::At at2(ctx, parameter);
+          ctx.Expected("the name of a group", group);
+          continue;
+        }
+        mixer->Expose(parameter, *id);
+      }
     }
   }
+  if (!ctx.ok()) return Error{ctx.ErrorText()};
   return mixer;
 }
 

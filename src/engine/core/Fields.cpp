@@ -1,6 +1,7 @@
 #include "engine/core/Fields.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
@@ -14,12 +15,20 @@ std::string ReadContext::path() const {
   return out;
 }
 
-void ReadContext::Fail(std::string_view message) { errors.push_back(file + ": " + path() + ": " + std::string(message)); }
+void ReadContext::Fail(std::string_view message) { FailAt(path(), message); }
 
-std::string ReadContext::ErrorText() const {
+void ReadContext::FailAt(std::string_view jsonPath, std::string_view message) {
+  errors.push_back(file + ": " + std::string(jsonPath) + ": " + std::string(message));
+}
+
+void ReadContext::Expected(std::string_view what, const nlohmann::json& got) {
+  Fail("expected " + std::string(what) + ", got " + (secretValues ? detail::JsonKind(got) : detail::JsonGot(got)));
+}
+
+std::string ReadContext::ErrorText(std::string_view separator) const {
   std::string out;
   for (const auto& e : errors) {
-    if (!out.empty()) out += '\n';
+    if (!out.empty()) out += separator;
     out += e;
   }
   return out;
@@ -35,21 +44,38 @@ const FieldEntry* Fields::Find(std::string_view name) const {
 bool ReadFields(const Fields& fields, const nlohmann::json& object, ReadContext& ctx, const char* ownerType,
                 std::initializer_list<std::string_view> reserved) {
   if (!object.is_object()) {
-    ctx.Fail("expected an object, got " + detail::JsonKind(object));
+    ctx.Expected("an object", object);
     return false;
   }
   bool ok = true;
   for (auto it = object.begin(); it != object.end(); ++it) {
     const std::string& key = it.key();
     if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
-    ctx.Push(key);
-    if (const FieldEntry* e = fields.Find(key)) {
+    const FieldEntry* e = fields.Find(key);
+    if (ctx.savedRecord && (!e || it.value().is_null())) continue;
+    ReadContext::At at(ctx, key);
+    if (e) {
       ok = e->ops->read(it.value(), e->value, ctx) && ok;
     } else {
       ctx.Fail(std::string("unknown setting '") + key + "' of " + ownerType);
       ok = false;
     }
-    ctx.Pop();
+  }
+  return ok;
+}
+
+bool CheckKeys(const nlohmann::json& object, std::span<const std::string_view> allowed, ReadContext& ctx,
+               const char* ownerType) {
+  if (!object.is_object()) {
+    ctx.Expected("an object", object);
+    return false;
+  }
+  bool ok = true;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
+    ReadContext::At at(ctx, it.key());
+    ctx.Fail("unknown setting '" + it.key() + "' of " + ownerType);
+    ok = false;
   }
   return ok;
 }
@@ -86,22 +112,46 @@ std::string JsonKind(const nlohmann::json& j) {
   }
 }
 
+std::string JsonGot(const nlohmann::json& j) {
+  constexpr std::size_t kLongestQuoted = 40;
+  if (j.is_number()) return "a number " + j.dump();
+  if (j.is_string() && j.get_ref<const std::string&>().size() <= kLongestQuoted) {
+    return "a text '" + j.get<std::string>() + "'";
+  }
+  return JsonKind(j);
+}
+
 bool ReadNumber(const nlohmann::json& j, double& out, ReadContext& ctx) {
-  if (!j.is_number()) {
-    ctx.Fail("expected a number, got " + JsonKind(j));
+  if (!j.is_number() || !std::isfinite(j.get<double>())) {
+    ctx.Expected("a finite number", j);
     return false;
   }
   out = j.get<double>();
-  if (!std::isfinite(out)) {
-    ctx.Fail("number is not finite");
-    return false;
-  }
   return true;
+}
+
+std::int64_t ReadEnumIndex(const nlohmann::json& j, std::span<const std::string_view> names, ReadContext& ctx) {
+  if (j.is_string()) {
+    const auto it = std::find(names.begin(), names.end(), j.get_ref<const std::string&>());
+    if (it != names.end()) return static_cast<std::int64_t>(it - names.begin());
+  } else if (j.is_number_integer()) {
+    const bool inRange = j.is_number_unsigned() ? j.get<std::uint64_t>() < names.size()
+                                                : j.get<std::int64_t>() >= 0 &&
+                                                      static_cast<std::uint64_t>(j.get<std::int64_t>()) < names.size();
+    if (inRange) return j.get<std::int64_t>();
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+    list += "'" + std::string(names[i]) + "'";
+  }
+  ctx.Expected(list + " (or its number from 0 to " + std::to_string(names.size() - 1) + ")", j);
+  return -1;
 }
 
 bool ReadFloats(const nlohmann::json& j, float* out, int count, ReadContext& ctx) {
   if (!j.is_array() || static_cast<int>(j.size()) != count) {
-    ctx.Fail("expected a list of " + std::to_string(count) + " numbers, got " + JsonKind(j));
+    ctx.Expected("a list of " + std::to_string(count) + " numbers", j);
     return false;
   }
   for (int i = 0; i < count; ++i) {
@@ -118,11 +168,13 @@ bool ReadFloats(const nlohmann::json& j, float* out, int count, ReadContext& ctx
 bool ReadColor(const nlohmann::json& j, glm::vec4& out, ReadContext& ctx) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
+    // sscanf alone would take signs and spaces inside the digits.
+    const bool hexDigits = !s.empty() && std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
     unsigned r = 0, g = 0, b = 0, a = 255;
     const bool six = s.size() == 7 && std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b) == 3;
     const bool eight = s.size() == 9 && std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a) == 4;
-    if (!six && !eight) {
-      ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got '" + s + "'");
+    if (!hexDigits || (!six && !eight)) {
+      ctx.Expected("a colour \"#RRGGBB\" or \"#RRGGBBAA\"", j);
       return false;
     }
     out = glm::vec4(r, g, b, a) / 255.0f;
@@ -142,7 +194,7 @@ bool ReadColor(const nlohmann::json& j, glm::vec4& out, ReadContext& ctx) {
 
 bool ReadRefPath(const nlohmann::json& j, std::string& path, ReadContext& ctx) {
   if (!j.is_object() || j.size() != 1 || !j.contains("$ref") || !j["$ref"].is_string()) {
-    ctx.Fail("expected a reference {\"$ref\": \"Path/To/Object\"}, got " + JsonKind(j));
+    ctx.Expected("a reference {\"$ref\": \"Path/To/Object\"}", j);
     return false;
   }
   path = j["$ref"].get<std::string>();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -46,8 +47,10 @@ struct RefCheck {
   std::function<std::string(const GameObject& object)> check;
 };
 
-/// Where reading JSON settings stands: the file, the JSON path, the errors so far ("file: /path:
-/// message", every error kept so one run reports them all) and the references to resolve.
+/// Where reading JSON stands: the file, the JSON path, the errors so far ("file: /path: message",
+/// every error kept so one run reports them all) and the references to resolve. Every reader of
+/// JSON in the engine and the game goes through one of these, so a designer or a player's file
+/// always gets the same wording: "expected …, got …" at the path of the value.
 class ReadContext {
  public:
   ReadContext(std::string file, Assets* assets) : file(std::move(file)), assets(assets) {}
@@ -56,14 +59,37 @@ class ReadContext {
   std::vector<std::string> errors;
   std::vector<RefFixup> fixups;
   std::vector<RefCheck> checks;
+  /// For records saved by this or another version of the game: a key that is absent or null
+  /// keeps the field as it was, and a key this version does not know is skipped, not an error.
+  bool savedRecord = false;
+  /// The values may be secret (a key, a password): errors say what kind of value was met, never
+  /// the value.
+  bool secretValues = false;
 
   std::string path() const;
   void Push(std::string_view key) { _path.push_back("/" + std::string(key)); }
   void Push(std::size_t index) { _path.push_back("/" + std::to_string(index)); }
   void Pop() { _path.pop_back(); }
   void Fail(std::string_view message);
+  /// Fail at `jsonPath` rather than the current path (readers that carry their own paths).
+  void FailAt(std::string_view jsonPath, std::string_view message);
+  /// Fail("expected <what>, got <what `got` is>").
+  void Expected(std::string_view what, const nlohmann::json& got);
   bool ok() const { return errors.empty(); }
-  std::string ErrorText() const;
+  std::string ErrorText(std::string_view separator = "\n") const;
+
+  /// The path one key or index deeper while it lives.
+  class At {
+   public:
+    template <class Key>
+    At(ReadContext& ctx, Key key) : _ctx(ctx) { _ctx.Push(key); }
+    ~At() { _ctx.Pop(); }
+    At(const At&) = delete;
+    At& operator=(const At&) = delete;
+
+   private:
+    ReadContext& _ctx;
+  };
 
  private:
   std::vector<std::string> _path;
@@ -110,8 +136,20 @@ bool ReadFields(const Fields& fields, const nlohmann::json& object, ReadContext&
 void CopyFields(const Fields& dst, const Fields& src);
 void RemapFields(const Fields& fields, const std::function<Object*(Object*)>& map);
 
+/// Every key of `object` must be one of `allowed` (an error per other key); false when not an
+/// object or a key was refused. For readers that walk JSON by hand.
+bool CheckKeys(const nlohmann::json& object, std::span<const std::string_view> allowed, ReadContext& ctx,
+               const char* ownerType);
+inline bool CheckKeys(const nlohmann::json& object, std::initializer_list<std::string_view> allowed, ReadContext& ctx,
+                      const char* ownerType) {
+  return CheckKeys(object, std::span<const std::string_view>(allowed.begin(), allowed.size()), ctx, ownerType);
+}
+
 namespace detail {
 std::string JsonKind(const nlohmann::json& j);
+/// What a failed read says it got: the kind of value, and the value itself for a number or a
+/// short text ("a number 300", "a text 'Blue'").
+std::string JsonGot(const nlohmann::json& j);
 bool ReadNumber(const nlohmann::json& j, double& out, ReadContext& ctx);
 bool ReadFloats(const nlohmann::json& j, float* out, int count, ReadContext& ctx);
 bool ReadColor(const nlohmann::json& j, glm::vec4& out, ReadContext& ctx);
@@ -138,7 +176,7 @@ template <>
 struct FieldTraits<bool> {
   static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
     if (!j.is_boolean()) {
-      ctx.Fail("expected true or false, got " + detail::JsonKind(j));
+      ctx.Expected("true or false", j);
       return false;
     }
     *static_cast<bool*>(v) = j.get<bool>();
@@ -150,18 +188,14 @@ struct FieldTraits<bool> {
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
-    if (!j.is_number_integer()) {
-      ctx.Fail("expected a whole number, got " + detail::JsonKind(j));
+    if (!j.is_number_integer() ||
+        (j.is_number_unsigned() ? !std::in_range<T>(j.get<std::uint64_t>()) : !std::in_range<T>(j.get<std::int64_t>()))) {
+      ctx.Expected("a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                       std::to_string(std::numeric_limits<T>::max()),
+                   j);
       return false;
     }
-    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<T>::max())
-                               : (j.get<std::int64_t>() < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-                                  j.get<std::int64_t>() > static_cast<std::int64_t>(std::numeric_limits<T>::max()))) {
-      ctx.Fail("number out of range");
-      return false;
-    }
-    *static_cast<T*>(v) = static_cast<T>(j.is_number_unsigned() ? static_cast<std::int64_t>(j.get<std::uint64_t>())
-                                                                : j.get<std::int64_t>());
+    *static_cast<T*>(v) = j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>()) : static_cast<T>(j.get<std::int64_t>());
     return true;
   }
   static constexpr FieldOps kOps{"integer", &Read, &detail::CopyAssign<T>, nullptr};
@@ -182,7 +216,7 @@ template <>
 struct FieldTraits<std::string> {
   static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
     if (!j.is_string()) {
-      ctx.Fail("expected a text, got " + detail::JsonKind(j));
+      ctx.Expected("a text", j);
       return false;
     }
     *static_cast<std::string*>(v) = j.get<std::string>();
@@ -230,28 +264,28 @@ struct FieldTraits<glm::quat> {
   static constexpr FieldOps kOps{"rotation", &Read, &detail::CopyAssign<glm::quat>, nullptr};
 };
 
+namespace detail {
+/// The index of `j` among `names` (by name, or as a number below their count), or -1 after an
+/// error that lists the names.
+std::int64_t ReadEnumIndex(const nlohmann::json& j, std::span<const std::string_view> names, ReadContext& ctx);
+}  // namespace detail
+
+/// Enums with names read a name or its number, and nothing outside the names; an enum without
+/// names reads any number of its underlying type.
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
     if constexpr (NamedEnum<E>) {
-      if (j.is_string()) {
-        const std::span<const std::string_view> names = TumbleEnumNames(E{});
-        for (std::size_t i = 0; i < names.size(); ++i) {
-          if (names[i] == j.get<std::string>()) {
-            *static_cast<E*>(v) = static_cast<E>(i);
-            return true;
-          }
-        }
-        ctx.Fail("unknown name '" + j.get<std::string>() + "'");
-        return false;
-      }
+      const std::int64_t index = detail::ReadEnumIndex(j, TumbleEnumNames(E{}), ctx);
+      if (index < 0) return false;
+      *static_cast<E*>(v) = static_cast<E>(index);
+      return true;
+    } else {
+      std::underlying_type_t<E> n{};
+      if (!FieldTraits<std::underlying_type_t<E>>::kOps.read(j, &n, ctx)) return false;
+      *static_cast<E*>(v) = static_cast<E>(n);
+      return true;
     }
-    if (!j.is_number_integer()) {
-      ctx.Fail("expected a name or a whole number, got " + detail::JsonKind(j));
-      return false;
-    }
-    *static_cast<E*>(v) = static_cast<E>(j.get<std::int64_t>());
-    return true;
   }
   static constexpr FieldOps kOps{"enumeration", &Read, &detail::CopyAssign<E>, nullptr};
 };
@@ -260,7 +294,7 @@ template <class T>
 struct FieldTraits<std::vector<T>> {
   static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
     if (!j.is_array()) {
-      ctx.Fail("expected a list, got " + detail::JsonKind(j));
+      ctx.Expected("a list", j);
       return false;
     }
     auto& out = *static_cast<std::vector<T>*>(v);
@@ -340,7 +374,7 @@ struct FieldTraits<Asset<T>> {
                (j.contains("$template") || j.contains("$asset"))) {
       name = j.begin().value().get<std::string>();
     } else {
-      ctx.Fail("expected an asset name, got " + detail::JsonKind(j));
+      ctx.Expected("an asset name", j);
       return false;
     }
     if (!ctx.assets) {
@@ -370,7 +404,7 @@ template <Reflectable T>
 struct FieldTraits<T> {
   static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
     if (!j.is_object()) {
-      ctx.Fail("expected an object, got " + detail::JsonKind(j));
+      ctx.Expected("an object", j);
       return false;
     }
     Fields f;
@@ -384,5 +418,28 @@ struct FieldTraits<T> {
   }
   static constexpr FieldOps kOps{"object", &Read, &detail::CopyAssign<T>, &Remap};
 };
+
+/// Reads `j` into `out` with the reader ReadFields uses for T, errors at the current path.
+template <class T>
+bool ReadValue(const nlohmann::json& j, T& out, ReadContext& ctx) {
+  return FieldTraits<T>::kOps.read(j, &out, ctx);
+}
+
+enum class Presence { Optional, Required };
+
+/// Reads `object[key]` into `out` under "/key". An absent or null key leaves `out` as it was: fine
+/// when optional, "missing setting 'key'" when required. `object` must be an object.
+template <class T>
+bool ReadKey(const nlohmann::json& object, std::string_view key, T& out, ReadContext& ctx,
+             Presence presence = Presence::Optional) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) {
+    if (presence == Presence::Optional) return true;
+    ctx.Fail("missing setting '" + std::string(key) + "'");
+    return false;
+  }
+  ReadContext::At at(ctx, key);
+  return ReadValue(*it, out, ctx);
+}
 
 }  // namespace engine

@@ -40,19 +40,19 @@ bool SceneBuilder::ReadObjectHeader(const nlohmann::json& json, GameObject& obje
     _ctx.Push(key);
     if (key == "name") {
       if (v.is_string()) object.SetName(v.get<std::string>());
-      else { _ctx.Fail("expected a text, got " + detail::JsonKind(v)); ok = false; }
+      else { _ctx.Expected("a text", v); ok = false; }
     } else if (key == "tag") {
       if (v.is_string()) object.SetTag(v.get<std::string>());
-      else { _ctx.Fail("expected a text, got " + detail::JsonKind(v)); ok = false; }
+      else { _ctx.Expected("a text", v); ok = false; }
     } else if (key == "layer") {
       int layer = -1;
       if (v.is_string()) layer = Engine::Get().layers().Index(v.get<std::string>());
       else if (v.is_number_integer()) layer = v.get<int>();
-      if (layer < 0 || layer > 31) { _ctx.Fail("unknown layer " + v.dump()); ok = false; }
+      if (layer < 0 || layer > 31) { _ctx.Expected("a layer name or a number from 0 to 31", v); ok = false; }
       else object.SetLayer(layer);
     } else if (key == "active") {
       if (v.is_boolean()) object.SetActiveSilently(v.get<bool>());
-      else { _ctx.Fail("expected true or false, got " + detail::JsonKind(v)); ok = false; }
+      else { _ctx.Expected("true or false", v); ok = false; }
     } else if (key == "transform") {
       glm::vec3 position = object.transform().localPosition();
       glm::quat rotation = object.transform().localRotation();
@@ -73,7 +73,7 @@ bool SceneBuilder::ReadObjectHeader(const nlohmann::json& json, GameObject& obje
 
 void SceneBuilder::ReadComponents(const nlohmann::json& list, GameObject& object, bool modifyExisting) {
   if (!list.is_array()) {
-    _ctx.Fail("expected a list of components, got " + detail::JsonKind(list));
+    _ctx.Expected("a list of components", list);
     return;
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -109,7 +109,7 @@ void SceneBuilder::ReadComponents(const nlohmann::json& list, GameObject& object
       if (c["enabled"].is_boolean()) target->SetEnabledSilently(c["enabled"].get<bool>());
       else {
         _ctx.Push("enabled");
-        _ctx.Fail("expected true or false");
+        _ctx.Expected("true or false", c["enabled"]);
         _ctx.Pop();
       }
     }
@@ -122,7 +122,7 @@ void SceneBuilder::ReadComponents(const nlohmann::json& list, GameObject& object
 
 GameObject* SceneBuilder::BuildObject(const nlohmann::json& json, Scene& scene, Transform* parent) {
   if (!json.is_object()) {
-    _ctx.Fail("expected an object, got " + detail::JsonKind(json));
+    _ctx.Expected("an object", json);
     return nullptr;
   }
   GameObject* object = nullptr;
@@ -131,7 +131,7 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& json, Scene& scene, 
     _ctx.Push("$template");
     const nlohmann::json& name = json["$template"];
     if (!name.is_string()) {
-      _ctx.Fail("expected a template name");
+      _ctx.Expected("a template name", name);
       _ctx.Pop();
       return nullptr;
     }
@@ -161,7 +161,7 @@ void SceneBuilder::ReadChildren(const nlohmann::json& json, Scene& scene, GameOb
   _ctx.Push("children");
   const nlohmann::json& children = json["children"];
   if (!children.is_array()) {
-    _ctx.Fail("expected a list of objects");
+    _ctx.Expected("a list of objects", children);
     _ctx.Pop();
     return;
   }
@@ -197,11 +197,11 @@ void SceneBuilder::ResolveRefs(const std::function<GameObject*(std::string_view)
   for (const RefFixup& f : _ctx.fixups) {
     GameObject* target = find(f.path);
     if (!target) {
-      _ctx.errors.push_back(_ctx.file + ": " + f.jsonPath + ": no object at reference path '" + f.path + "'");
+      _ctx.FailAt(f.jsonPath, "no object at reference path '" + f.path + "'");
       continue;
     }
     if (!f.assign(f.target, *target)) {
-      _ctx.errors.push_back(_ctx.file + ": " + f.jsonPath + ": object '" + f.path + "' has no " + f.typeName);
+      _ctx.FailAt(f.jsonPath, "object '" + f.path + "' has no " + f.typeName);
     }
   }
   _ctx.fixups.clear();
@@ -212,7 +212,7 @@ void SceneBuilder::ResolveRefs(const std::function<GameObject*(std::string_view)
     const GameObject* target = find(c.path);
     if (!target) continue;  // already an error above
     const std::string problem = c.check(*target);
-    if (!problem.empty()) _ctx.errors.push_back(_ctx.file + ": " + c.jsonPath + ": " + problem);
+    if (!problem.empty()) _ctx.FailAt(c.jsonPath, problem);
   }
   _ctx.checks.clear();
 }
@@ -244,7 +244,7 @@ bool SceneBuilder::BuildScene(const nlohmann::json& json, Scene& scene) {
     _ctx.Push("objects");
     const nlohmann::json& objects = json["objects"];
     if (!objects.is_array()) {
-      _ctx.Fail("expected a list of objects");
+      _ctx.Expected("a list of objects", objects);
     } else {
       for (std::size_t i = 0; i < objects.size(); ++i) {
         _ctx.Push(i);

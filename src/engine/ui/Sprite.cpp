@@ -1,6 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/Fields.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -25,6 +26,28 @@ std::shared_ptr<Sprite> Sprite::FromPicture(int width, int height, std::vector<s
 
 Texture* Sprite::texture() const { return _page ? _page->texture() : _texture.get(); }
 
+namespace {
+
+/// The picture's sidecar: {"border": [left, bottom, right, top]} in pixels, for sliced drawing.
+Result<glm::vec4> ReadSidecar(const nlohmann::json& json, const std::string& file) {
+  ReadContext ctx(file, nullptr);
+  float border[4] = {0, 0, 0, 0};
+  if (!json.is_object()) {
+    ctx.Expected("an object {\"border\": [left, bottom, right, top]}", json);
+  } else {
+    if (const auto it = json.find("border"); it == json.end()) {
+      ctx.Fail("missing setting 'border'");
+    } else {
+      ReadContext::At at(ctx, "border");
+      detail::ReadFloats(*it, border, 4, ctx);
+    }
+  }
+  if (!ctx.ok()) return Error{ctx.ErrorText()};
+  return glm::vec4(border[0], border[1], border[2], border[3]);
+}
+
+}  // namespace
+
 void Sprite::RegisterLoader(Assets& assets) {
   // The atlas lives as long as the loader; sprites keep their pages alive themselves.
   auto atlas = std::make_shared<SpriteAtlas>();
@@ -38,13 +61,10 @@ void Sprite::RegisterLoader(Assets& assets) {
         if (a.Resolve(name + ".sprite", {".json"})) {
           Result<nlohmann::json> json = a.ReadJson(name + ".sprite");
           if (!json) return Error{json.error()};
-          const nlohmann::json& b = json.value().value("border", nlohmann::json::array());
-          if (!b.is_array() || b.size() != 4) return Error{name + ".sprite.json: /border: expected four numbers"};
-          for (int i = 0; i < 4; ++i) {
-            if (!b[static_cast<std::size_t>(i)].is_number()) {
-              return Error{name + ".sprite.json: /border/" + std::to_string(i) + ": expected a number"};
-            }
-            border[i] = b[static_cast<std::size_t>(i)].get<float>();
+          if (Result<glm::vec4> read = ReadSidecar(json.value(), name + ".sprite.json"); read) {
+            border = read.value();
+          } else {
+            return Error{read.error()};
           }
         }
         return FromPicture(texture->width(), texture->height(), texture->pixels(), border, atlas.get());

@@ -1,6 +1,5 @@
 #include "game/ads/AdsSettings.h"
 
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <system_error>
@@ -9,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
@@ -19,63 +19,46 @@ namespace {
 
 constexpr const char* kShippedAsset = "settings/ads";
 
-/// One key of the file: how it is checked and where it goes. An empty answer means accepted.
-struct Key {
+/// What a key must hold beyond its type; checked for the keys a file names, since the built-in
+/// values (empty ids) are only placeholders.
+struct Limit {
   const char* name;
-  std::function<std::string(const nlohmann::json&, AdsSettings&)> apply;
+  const char* what;
+  std::function<bool(const AdsSettings&)> holds;
 };
 
-Key Text(const char* name, std::string AdsSettings::*field) {
-  return {name, [field](const nlohmann::json& v, AdsSettings& s) -> std::string {
-            if (!v.is_string() || v.get<std::string>().empty()) return "must be a non-empty text";
-            s.*field = v.get<std::string>();
-            return "";
+Limit Text(const char* name, std::string AdsSettings::*field) {
+  return {name, "a non-empty text", [field](const AdsSettings& s) { return !(s.*field).empty(); }};
+}
+
+// A day is far beyond any wait the game means; past it a float loses whole frames.
+constexpr float kLongestWait = 86400.0f;
+
+Limit Seconds(const char* name, float AdsSettings::*field, bool positive) {
+  return {name, positive ? "a number of seconds above 0, at most a day" : "a number of seconds from 0 to a day",
+          [field, positive](const AdsSettings& s) {
+            const float seconds = s.*field;
+            return seconds >= 0.0f && (!positive || seconds > 0.0f) && seconds <= kLongestWait;
           }};
 }
 
-Key Flag(const char* name, bool AdsSettings::*field) {
-  return {name, [field](const nlohmann::json& v, AdsSettings& s) -> std::string {
-            if (!v.is_boolean()) return "must be true or false";
-            s.*field = v.get<bool>();
-            return "";
-          }};
-}
-
-Key Seconds(const char* name, float AdsSettings::*field, bool positive) {
-  return {name, [field, positive](const nlohmann::json& v, AdsSettings& s) -> std::string {
-            const char* why = positive ? "must be a number of seconds above 0" : "must be a number of seconds, 0 or more";
-            if (!v.is_number()) return why;
-            const double seconds = v.get<double>();
-            // A day is far beyond any wait the game means; past it a float loses whole frames.
-            if (!std::isfinite(seconds) || seconds < 0.0 || (positive && seconds == 0.0) || seconds > 86400.0) return why;
-            s.*field = static_cast<float>(seconds);
-            return "";
-          }};
-}
-
-const std::vector<Key>& Keys() {
-  static const std::vector<Key> keys{
+const std::vector<Limit>& Limits() {
+  static const std::vector<Limit> limits{
       Text("interstitialUnitId", &AdsSettings::interstitialUnitId),
       Text("rewardedTripleScoreUnitId", &AdsSettings::rewardedTripleScoreUnitId),
       Text("rewardedBallsRainUnitId", &AdsSettings::rewardedBallsRainUnitId),
       Text("secondaryAndroidGameId", &AdsSettings::secondaryAndroidGameId),
       Text("secondaryIosGameId", &AdsSettings::secondaryIosGameId),
-      Flag("secondaryTestMode", &AdsSettings::secondaryTestMode),
       Seconds("loadSeconds", &AdsSettings::loadSeconds, false),
-      Flag("failLoads", &AdsSettings::failLoads),
       Seconds("countdownSeconds", &AdsSettings::countdownSeconds, true),
       Seconds("firstSessionQuietSeconds", &AdsSettings::firstSessionQuietSeconds, false),
       Seconds("secondsBetweenFullScreenAds", &AdsSettings::secondsBetweenFullScreenAds, false),
       Seconds("retryFirstDelaySeconds", &AdsSettings::retryFirstDelaySeconds, true),
       Seconds("retryMaxDelaySeconds", &AdsSettings::retryMaxDelaySeconds, true),
-      {"retryMaxAttempts", [](const nlohmann::json& v, AdsSettings& s) -> std::string {
-         if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 100)
-           return "must be a whole number from 0 to 100";
-         s.retryMaxAttempts = static_cast<int>(v.get<long long>());
-         return "";
-       }},
+      {"retryMaxAttempts", "a whole number from 0 to 100",
+       [](const AdsSettings& s) { return s.retryMaxAttempts >= 0 && s.retryMaxAttempts <= 100; }},
   };
-  return keys;
+  return limits;
 }
 
 std::optional<AdsSettings> g_current;
@@ -90,20 +73,35 @@ std::filesystem::path ShippedFile() {
 
 }  // namespace
 
+void AdsSettings::Reflect(engine::Fields& f) {
+  f("interstitialUnitId", interstitialUnitId)("rewardedTripleScoreUnitId", rewardedTripleScoreUnitId)(
+      "rewardedBallsRainUnitId", rewardedBallsRainUnitId)("secondaryAndroidGameId", secondaryAndroidGameId)(
+      "secondaryIosGameId", secondaryIosGameId)("secondaryTestMode", secondaryTestMode)("loadSeconds", loadSeconds)(
+      "failLoads", failLoads)("countdownSeconds", countdownSeconds)("firstSessionQuietSeconds", firstSessionQuietSeconds)(
+      "secondsBetweenFullScreenAds", secondsBetweenFullScreenAds)("retryFirstDelaySeconds", retryFirstDelaySeconds)(
+      "retryMaxDelaySeconds", retryMaxDelaySeconds)("retryMaxAttempts", retryMaxAttempts);
+}
+
 engine::Result<AdsSettings> AdsSettings::Apply(const nlohmann::json& json, const AdsSettings& base) {
-  if (!json.is_object()) return engine::Error{"FormatError: not a JSON object"};
+  engine::ReadContext ctx(kFileName, nullptr);
   AdsSettings settings = base;
-  for (const auto& [name, value] : json.items()) {
-    const Key* key = nullptr;
-    for (const Key& k : Keys()) {
-      if (name == k.name) key = &k;
+  engine::Fields fields;
+  settings.Reflect(fields);
+  if (engine::ReadFields(fields, json, ctx, "the advertisement settings")) {
+    for (const Limit& limit : Limits()) {
+      const auto it = json.find(limit.name);
+      if (it == json.end() || limit.holds(settings)) continue;
+      engine::ReadContext::At at(ctx, limit.name);
+      ctx.Expected(limit.what, *it);
     }
-    if (!key) return engine::Error{"FormatError: unknown key \"" + name + "\""};
-    if (std::string why = key->apply(value, settings); !why.empty())
-      return engine::Error{"FormatError: \"" + name + "\" " + why};
   }
-  if (settings.retryMaxDelaySeconds < settings.retryFirstDelaySeconds)
-    return engine::Error{"FormatError: \"retryMaxDelaySeconds\" must not be below \"retryFirstDelaySeconds\""};
+  if (ctx.ok() && settings.retryMaxDelaySeconds < settings.retryFirstDelaySeconds) {
+    engine::ReadContext::At at(ctx, "retryMaxDelaySeconds");
+    ctx.Expected("no less than retryFirstDelaySeconds " + nlohmann::json(settings.retryFirstDelaySeconds).dump(),
+                 nlohmann::json(settings.retryMaxDelaySeconds));
+  }
+  // Nothing of a file with an error is used: half a file could pair a real id with a test mode.
+  if (!ctx.ok()) return engine::Error{"FormatError: " + ctx.ErrorText("; ")};
   return settings;
 }
 

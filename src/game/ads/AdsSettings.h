@@ -7,6 +7,10 @@
 
 #include "engine/core/Result.h"
 
+namespace engine {
+class Fields;
+}
+
 namespace game {
 
 /// Everything about advertisements that is not code: the SDKs' ad-unit and game ids, how the
@@ -47,6 +51,8 @@ struct AdsSettings {
   float retryMaxDelaySeconds = 60.0f;
   int retryMaxAttempts = 6;
 
+  /// The keys of the file, each under its field's name.
+  void Reflect(engine::Fields& f);
   /// `base` with the keys of `json` applied. Errors start "FormatError: " and name the key.
   static engine::Result<AdsSettings> Apply(const nlohmann::json& json, const AdsSettings& base);
   /// Reads one settings file over `base`. Errors start "IoError: " or "FormatError: ".

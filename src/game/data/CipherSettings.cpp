@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/JsonText.h"
@@ -17,20 +18,13 @@ bool IsAscii(const std::string& text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::optional<std::string> CheckField(const nlohmann::json& json, const char* name,
-                                      std::size_t length, std::string& why) {
-  const auto it = json.find(name);
-  if (it == json.end() || !it->is_string()) {
-    why = std::string("\"") + name + "\" must be a text";
-    return std::nullopt;
+void ReadPart(const nlohmann::json& json, const char* name, std::size_t length, std::string& out,
+              engine::ReadContext& ctx) {
+  if (!engine::ReadKey(json, name, out, ctx, engine::Presence::Required)) return;
+  if (out.size() != length || !IsAscii(out)) {
+    engine::ReadContext::At at(ctx, name);
+    ctx.Expected("a text of exactly " + std::to_string(length) + " ASCII characters", json[name]);
   }
-  std::string value = it->get<std::string>();
-  if (value.size() != length || !IsAscii(value)) {
-    why = std::string("\"") + name + "\" must be exactly " + std::to_string(length) +
-          " ASCII characters";
-    return std::nullopt;
-  }
-  return value;
 }
 
 }  // namespace
@@ -42,13 +36,17 @@ engine::Result<CipherSettings> CipherSettings::Read(const std::filesystem::path&
   auto parsed = engine::JsonText::Parse(text.value());
   if (!parsed.ok()) return engine::Error{"FormatError: " + parsed.error()};
   const nlohmann::json& json = parsed.value();
-  if (!json.is_object()) return engine::Error{"FormatError: not a JSON object"};
-  std::string why;
-  auto key = CheckField(json, "key", 32, why);
-  if (!key) return engine::Error{"FormatError: " + why};
-  auto iv = CheckField(json, "iv", 16, why);
-  if (!iv) return engine::Error{"FormatError: " + why};
-  return CipherSettings{std::move(*key), std::move(*iv)};
+  engine::ReadContext ctx(file.filename().string(), nullptr);
+  ctx.secretValues = true;
+  CipherSettings settings;
+  if (!json.is_object()) {
+    ctx.Expected("an object", json);
+  } else {
+    ReadPart(json, "key", 32, settings.key, ctx);
+    ReadPart(json, "iv", 16, settings.iv, ctx);
+  }
+  if (!ctx.ok()) return engine::Error{"FormatError: " + ctx.ErrorText("; ")};
+  return settings;
 }
 
 std::optional<CipherSettings> CipherSettings::Resolve(const std::filesystem::path& shipped,

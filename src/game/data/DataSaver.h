@@ -1,6 +1,5 @@
 #pragma once
 
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,7 +11,7 @@
 #include "engine/core/Result.h"
 #include "game/data/CipherSettings.h"
 #include "game/data/DataSaverJsonWriter.h"
-#include "game/data/RecordJson.h"
+#include "game/data/SavedRecord.h"
 
 namespace game {
 
@@ -21,11 +20,9 @@ namespace game {
 /// record's indented JSON, with every character outside ASCII turned into "?" on the way; there is
 /// no header, checksum or trailing newline. Every call touches the whole file.
 ///
-/// A record type T is anything nlohmann::ordered_json converts both ways with ADL to_json /
-/// from_json (keys in field order); a from_json that throws marks a file of the wrong shape. A type
-/// that also has an ADL `WriteRecord(SaveJsonWriter&, const T&)` writing the same JSON is saved
-/// through that instead, in one pass into a text kept from save to save (the player's progress is
-/// saved at every change of score).
+/// A record type T is a SavedRecord: it lists its keys once, and is read whole or refused whole
+/// (a file of the wrong shape). It is saved in one pass into a text kept from save to save (the
+/// player's progress is saved at every change of score).
 ///
 /// Failures are logged and answered with "none" (loads) or ignored (saves); nothing is thrown.
 /// A save goes through a temporary file of its own and a rename, so a crash never leaves a torn
@@ -45,9 +42,9 @@ class DataSaver {
   /// Kept undecodable files are named `<name>.txt` + this + "-" + the UTC time.
   static constexpr const char* kQuarantineSuffix = ".undecodable";
 
-  template <class T>
+  template <SavedRecord T>
   static void SaveData(const T& dataToSave, std::string_view dataFileName);
-  template <class T>
+  template <SavedRecord T>
   static std::optional<T> LoadData(std::string_view dataFileName);
   /// The file's bytes as stored (still enciphered), or none.
   static std::optional<std::string> GetEncryptData(std::string_view dataFileName);
@@ -92,43 +89,30 @@ class DataSaver {
   static const CipherSettings* Cipher();
 };
 
-template <class T>
+template <SavedRecord T>
 void DataSaver::SaveData(const T& dataToSave, std::string_view dataFileName) {
   std::string& text = SaveBuffer();
   text.clear();
-  if constexpr (requires(SaveJsonWriter& writer) { WriteRecord(writer, dataToSave); }) {
-    SaveJsonWriter writer(text);
-    WriteRecord(writer, dataToSave);
-    SaveText(&text, {}, dataFileName);
-  } else {
-    try {
-      const nlohmann::ordered_json json = dataToSave;
-      // Invalid UTF-8 in a text becomes U+FFFD and so "?" below, instead of an exception.
-      text = json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    } catch (const std::exception& error) {
-      return SaveText(nullptr, std::string("JsonError: ") + error.what(), dataFileName);
-    }
-    SaveText(&text, {}, dataFileName);
-  }
+  SaveJsonWriter writer(text);
+  WriteRecord(writer, dataToSave);
+  SaveText(&text, {}, dataFileName);
 }
 
-template <class T>
+template <SavedRecord T>
 std::optional<T> DataSaver::LoadData(std::string_view dataFileName) {
   const std::optional<std::string> text = LoadText(dataFileName);
   if (!text) return std::nullopt;
-  auto json = engine::JsonText::Parse<nlohmann::ordered_json>(*text);
+  auto json = engine::JsonText::Parse(*text);
   if (!json) {
     Undecodable(dataFileName, "JsonParseError: " + json.error());
     return std::nullopt;
   }
-  try {
-    return json.value().template get<T>();
-  } catch (const nlohmann::ordered_json::exception& error) {
-    Undecodable(dataFileName, std::string("JsonTypeError: ") + error.what());
-  } catch (const RecordError& error) {
-    Undecodable(dataFileName, std::string("RecordError: ") + error.what());
+  engine::Result<T> record = ReadRecord<T>(json.value(), dataFileName);
+  if (!record) {
+    Undecodable(dataFileName, "RecordError: " + record.error());
+    return std::nullopt;
   }
-  return std::nullopt;
+  return std::move(record.value());
 }
 
 }  // namespace game

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "game/data/AchievementSave.h"
+#include "game/data/SavedRecord.h"
 
 namespace game {
 
@@ -22,15 +21,15 @@ struct JsonSaves {
   std::vector<std::string> openedMenuObjects;
 
   bool operator==(const JsonSaves&) const = default;
-};
 
-/// Keys in field order: "isFirstSession", "language", "hasLoad", "score", "achievementsSaves",
-/// "openedMenuObjects".
-void to_json(nlohmann::ordered_json& json, const JsonSaves& saves);
-/// Throws RecordError for a value of the wrong type. Absent keys keep their defaults, so both
-/// lists exist after reading; unknown keys are ignored.
-void from_json(const nlohmann::ordered_json& json, JsonSaves& saves);
-/// The same JSON as to_json, written in one pass: what a save writes.
-void WriteRecord(SaveJsonWriter& out, const JsonSaves& saves);
+  /// The saved keys, in file order (see SavedRecord). Absent keys keep their defaults, so both
+  /// lists exist after reading.
+  template <class Self, class F>
+  static void Keys(Self& self, F&& f) {
+    f("isFirstSession", self.isFirstSession)("language", self.language)("hasLoad", self.hasLoad)(
+        "score", self.score)("achievementsSaves", self.achievementsSaves)("openedMenuObjects", self.openedMenuObjects);
+  }
+  void Reflect(engine::Fields& f) { Keys(*this, f); }
+};
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/core/Fields.h"
+
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -9,41 +11,27 @@
 
 namespace game {
 
-engine::Result<std::shared_ptr<StringTable>> StringTable::Parse(const nlohmann::json& json) {
-  if (!json.is_object()) return engine::Error{"expected an object of text keys"};
+engine::Result<std::shared_ptr<StringTable>> StringTable::Parse(const nlohmann::json& json, const std::string& file) {
+  engine::ReadContext ctx(file, nullptr);
+  if (!json.is_object()) {
+    ctx.Expected("an object of text keys", json);
+    return engine::Error{ctx.ErrorText()};
+  }
   auto table = std::make_shared<StringTable>();
-  std::string errors;
-  auto fail = [&errors](const std::string& message) {
-    if (!errors.empty()) errors += "; ";
-    errors += message;
-  };
   for (const auto& [key, languages] : json.items()) {
+    engine::ReadContext::At at(ctx, key);
     if (!languages.is_object()) {
-      fail("\"" + key + "\": expected an object of the thirteen languages");
+      ctx.Expected("an object of the thirteen languages", languages);
       continue;
     }
+    engine::CheckKeys(languages, kLanguageNames, ctx, "a translated text");
     Translations texts;
-    std::set<int> seen;
-    for (const auto& [language, text] : languages.items()) {
-      int index = -1;
-      for (int i = 0; i < kLanguageCount; ++i) {
-        if (kLanguageNames[static_cast<std::size_t>(i)] == language) index = i;
-      }
-      if (index < 0) {
-        fail("\"" + key + "\": no language \"" + language + "\"");
-      } else if (!text.is_string()) {
-        fail("\"" + key + "\"/" + language + ": expected a text");
-      } else {
-        texts[static_cast<std::size_t>(index)] = text.get<std::string>();
-        seen.insert(index);
-      }
-    }
-    for (int i = 0; i < kLanguageCount; ++i) {
-      if (!seen.contains(i)) fail("\"" + key + "\": no " + LanguageName(i) + " text");
+    for (std::size_t i = 0; i < kLanguageNames.size(); ++i) {
+      engine::ReadKey(languages, kLanguageNames[i], texts[i], ctx, engine::Presence::Required);
     }
     table->_entries.emplace(key, std::move(texts));
   }
-  if (!errors.empty()) return engine::Error{errors};
+  if (!ctx.ok()) return engine::Error{ctx.ErrorText()};
   return table;
 }
 
@@ -75,9 +63,7 @@ void RegisterLocalizationAssets(engine::Assets& assets) {
          const std::filesystem::path& file) -> engine::Result<std::shared_ptr<StringTable>> {
         auto json = engine::Assets::ParseJsonFile(file);
         if (!json) return engine::Error{json.error()};
-        auto table = StringTable::Parse(json.value());
-        if (!table) return engine::Error{file.string() + ": " + table.error()};
-        return table;
+        return StringTable::Parse(json.value(), file.string());
       });
 }
 
@@ -127,7 +113,7 @@ std::string TrFormat(const std::string& key,
 
 bool engine::FieldTraits<game::TextKey>::Read(const nlohmann::json& j, void* v, engine::ReadContext& ctx) {
   if (!j.is_string()) {
-    ctx.Fail("expected a text key, got " + detail::JsonKind(j));
+    ctx.Expected("a text key", j);
     return false;
   }
   const std::string key = j.get<std::string>();

@@ -28,7 +28,9 @@ class StringTable {
  public:
   static constexpr const char* kAssetName = "localization/strings";
 
-  static engine::Result<std::shared_ptr<StringTable>> Parse(const nlohmann::json& json);
+  /// Every error of the table, each naming `file` and the key's path.
+  static engine::Result<std::shared_ptr<StringTable>> Parse(const nlohmann::json& json,
+                                                            const std::string& file = "strings.json");
 
   const Translations* Find(const std::string& key) const;
   const std::map<std::string, Translations>& entries() const { return _entries; }

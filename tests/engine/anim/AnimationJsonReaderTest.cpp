@@ -32,17 +32,27 @@ TEST_P(BadClip, IsRefusedWithTheFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadClip,
     ::testing::Values(
-        ErrorCase{"NotAnObject", R"([])", "anim/clips/x.json: /: expected an object"},
-        ErrorCase{"MisspeltField", R"({"lenght": 1})", "anim/clips/x.json: /lenght: unknown field \"lenght\""},
-        ErrorCase{"NegativeLength", R"({"length": -1})", "anim/clips/x.json: /length: must not be negative"},
+        ErrorCase{"NotAnObject", R"([])", "anim/clips/x.json: /: expected an object, got a list"},
+        ErrorCase{"MisspeltField", R"({"lenght": 1})", "anim/clips/x.json: /lenght: unknown setting 'lenght' of a clip"},
+        ErrorCase{"NegativeLength", R"({"length": -1})", "anim/clips/x.json: /length: expected a number, 0 or more, got a number -1"},
         ErrorCase{"LoopWithoutLength", R"({"loop": true})",
                   "anim/clips/x.json: /loop: a looping clip needs a length above 0 (set \"length\" or add keys after 0)"},
         ErrorCase{"RotationOfTwoNumbers",
                   R"({"tracks": [{"property": "localRotation", "keys": [{"time": 0, "value": [0, 0]}]}]})",
-                  "anim/clips/x.json: /tracks/0/keys/0/value: expected an array of three numbers"},
+                  "anim/clips/x.json: /tracks/0/keys/0/value: expected a list of 3 numbers, got a list"},
         ErrorCase{"PropertyWithoutField", R"({"tracks": [{"property": "Image", "keys": [{"time": 0, "value": 1}]}]})",
                   "anim/clips/x.json: /tracks/0/property: expected localPosition, localRotation, localScale, active "
-                  "or \"ComponentType.property\" (e.g. \"Image.color.a\"), not \"Image\""},
+                  "or \"ComponentType.property\" (e.g. \"Image.color.a\"), got a text 'Image'"},
+        ErrorCase{"EveryErrorOfTheClip",
+                  R"({"length": -1, "lenght": 1, "tracks": [{"property": "Image", "keys": [{"time": 0, "value": 1}]},
+                                                             {"property": "active", "keys": [{"time": 0, "value": 1}]}],
+                      "events": [{"time": 0, "operation": ""}]})",
+                  "anim/clips/x.json: /lenght: unknown setting 'lenght' of a clip\n"
+                  "anim/clips/x.json: /length: expected a number, 0 or more, got a number -1\n"
+                  "anim/clips/x.json: /tracks/0/property: expected localPosition, localRotation, localScale, active "
+                  "or \"ComponentType.property\" (e.g. \"Image.color.a\"), got a text 'Image'\n"
+                  "anim/clips/x.json: /tracks/1/keys/0/value: expected true or false, got a number 1\n"
+                  "anim/clips/x.json: /events/0/operation: an event needs the name of an operation"},
         ErrorCase{"KeyTimesNotIncreasing",
                   R"({"tracks": [{"property": "Image.fillAmount", "keys": [{"time": 0, "value": 1},
                                                                          {"time": 0, "value": 0}]}]})",
@@ -55,10 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "interpolation out or write \"step\""},
         ErrorCase{"EmptyNameInPath",
                   R"({"tracks": [{"path": "A//B", "property": "active", "keys": [{"time": 0, "value": 1}]}]})",
-                  "anim/clips/x.json: /tracks/0/path: a path is names separated by single '/', e.g. "
-                  "\"BodyDown/BodyTop\""},
+                  "anim/clips/x.json: /tracks/0/path: expected names separated by single '/', e.g. "
+                  "\"BodyDown/BodyTop\", got a text 'A//B'\n"
+                  "anim/clips/x.json: /tracks/0/keys/0/value: expected true or false, got a number 1"},
         ErrorCase{"FlagGivenANumber", R"({"tracks": [{"property": "active", "keys": [{"time": 0, "value": 1}]}]})",
-                  "anim/clips/x.json: /tracks/0/keys/0/value: expected true or false"},
+                  "anim/clips/x.json: /tracks/0/keys/0/value: expected true or false, got a number 1"},
         ErrorCase{"SecondTrackForAProperty",
                   R"({"tracks": [{"path": "Head", "property": "localScale", "keys": [{"time": 0, "value": [1, 1, 1]}]},
                                  {"path": "Head", "property": "localScale", "keys": [{"time": 0, "value": [1, 1, 1]}]}]})",
@@ -85,7 +96,7 @@ TEST_P(BadMachine, IsRefusedWithTheFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadMachine,
     ::testing::Values(
-        ErrorCase{"MissingStates", R"({})", "anim/m.json: /: missing field \"states\""},
+        ErrorCase{"MissingStates", R"({})", "anim/m.json: /: missing setting 'states'"},
         ErrorCase{"EmptyStates", R"({"states": []})", "anim/m.json: /states: a state machine needs at least one state"},
         ErrorCase{"DuplicateState", R"({"states": [{"name": "A"}, {"name": "A"}]})",
                   "anim/m.json: /states/1/name: a second state named \"A\""},
@@ -93,30 +104,37 @@ INSTANTIATE_TEST_SUITE_P(
                   "anim/m.json: /states/0/clip: clip \"anim/clips/unknown\": anim/clips/unknown.json: no such file"},
         ErrorCase{"BrokenInlineClip",
                   R"({"states": [{"name": "A", "clip": {"length": 1, "tracks": [{"property": "x.y", "keys": 1}]}}]})",
-                  "anim/m.json: /states/0/clip/tracks/0/keys: expected an array"},
+                  "anim/m.json: /states/0/clip/tracks/0/keys: expected a list, got a number 1"},
         ErrorCase{"NegativeSpeed",
-                  R"({"states": [{"name": "A", "speed": -2}]})", "anim/m.json: /states/0/speed: must not be negative"},
+                  R"({"states": [{"name": "A", "speed": -2}]})", "anim/m.json: /states/0/speed: expected a number, 0 or more, got a number -2"},
         ErrorCase{"UnknownDefaultState",
-                  R"({"states": [{"name": "A"}], "defaultState": "B"})", "anim/m.json: /defaultState: no state \"B\""},
+                  R"({"states": [{"name": "A"}], "defaultState": "B"})", "anim/m.json: /defaultState: expected the name of a state, got a text 'B'"},
         ErrorCase{"IntParameter", R"({"parameters": [{"name": "Hit", "type": "int"}], "states": [{"name": "A"}]})",
-                  "anim/m.json: /parameters/0/type: expected \"trigger\" or \"bool\", not \"int\""},
+                  "anim/m.json: /parameters/0/type: expected \"trigger\" or \"bool\", got a text 'int'"},
         ErrorCase{"TriggerWithDefault",
                   R"({"parameters": [{"name": "Hit", "type": "trigger", "default": true}], "states": [{"name": "A"}]})",
                   "anim/m.json: /parameters/0/default: a trigger has no default: it starts unset"},
         ErrorCase{"TransitionToUnknownState",
                   R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
-                  "anim/m.json: /transitions/0/to: no state \"B\""},
+                  "anim/m.json: /transitions/0/to: expected the name of a state, got a text 'B'"},
         ErrorCase{"TransitionWithoutCondition",
                   R"({"states": [{"name": "A", "clip": "anim/clips/known"}], "transitions": [{"from": "*", "to": "A"}]})",
                   "anim/m.json: /transitions/0: a transition needs a condition or an exit time, or it is taken "
                   "at once in every frame"},
         ErrorCase{"UnknownConditionParameter", R"({"states": [{"name": "A"}],
                       "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Hit"}]}]})",
-                  "anim/m.json: /transitions/0/conditions/0/parameter: no parameter \"Hit\""},
+                  "anim/m.json: /transitions/0/conditions/0/parameter: expected the name of a parameter, got a text 'Hit'"},
+        ErrorCase{"EveryErrorOfTheMachine",
+                  R"({"states": [{"name": "A", "speed": -2}, {"name": "A"}], "defaultState": "B",
+                      "transitions": [{"from": "C", "to": "A", "exitTime": 1}]})",
+                  "anim/m.json: /states/0/speed: expected a number, 0 or more, got a number -2\n"
+                  "anim/m.json: /states/1/name: a second state named \"A\"\n"
+                  "anim/m.json: /defaultState: expected the name of a state, got a text 'B'\n"
+                  "anim/m.json: /transitions/0/from: expected the name of a state, got a text 'C'"},
         ErrorCase{"BoolConditionWithoutValue",
                   R"({"parameters": [{"name": "On", "type": "bool"}], "states": [{"name": "A"}],
                       "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "On"}]}]})",
-                  "anim/m.json: /transitions/0/conditions/0: missing field \"equals\""},
+                  "anim/m.json: /transitions/0/conditions/0: missing setting 'equals'"},
         ErrorCase{"TriggerConditionWithValue",
                   R"({"parameters": [{"name": "Hit", "type": "trigger"}], "states": [{"name": "A"}],
                       "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Hit", "equals": true}]}]})",

@@ -267,23 +267,28 @@ TEST(AudioMixerJsonTest, RefusesLayoutsThatDoNotDescribeATree) {
     const char* json;
     const char* error;
   } cases[] = {
-      {R"([])", "mix.json: : a mixer is an object"},
-      {R"({"groups": []})", "mix.json: /groups: expected a list"},
-      {R"({"groups": [{"name": "M"}], "volume": 1})", "mix.json: /volume: unknown key"},
-      {R"({"groups": [{"name": "M", "parent": "X"}]})", "mix.json: /groups/0: the first group"},
-      {R"({"groups": [{"name": "M"}, {"name": "S"}]})", "mix.json: /groups/1: expected a parent"},
+      {R"([])", "mix.json: /: expected an object, got a list"},
+      {R"({"groups": []})", "mix.json: /groups: expected a list of at least one group, got a list"},
+      {R"({"exposed": {}})", "mix.json: /: missing setting 'groups'"},
+      {R"({"groups": [{"name": "M"}], "volume": 1})", "mix.json: /volume: unknown setting 'volume' of a mixer"},
+      {R"({"groups": [{"name": "M", "parent": "X"}]})", "mix.json: /groups/0/parent: the first group is the root and has no parent"},
+      {R"({"groups": [{"name": "M"}, {"name": "S"}]})", "mix.json: /groups/1: missing setting 'parent'"},
       {R"({"groups": [{"name": "M"}, {"name": "S", "parent": "T"}, {"name": "T", "parent": "M"}]})",
-       "mix.json: /groups/1/parent: no group named T before this one"},
+       "mix.json: /groups/1/parent: expected the name of a group before this one, got a text 'T'"},
       {R"({"groups": [{"name": "M"}, {"name": "M", "parent": "M"}]})",
        "mix.json: /groups/1: a second group named M"},
       {R"({"groups": [{"name": "M"}], "exposed": {"V": "S"}})",
-       "mix.json: /exposed/V: expected the name of a group"},
+       "mix.json: /exposed/V: expected the name of a group, got a text 'S'"},
+      {R"({"groups": [{"name": "M"}, {"name": 3, "parent": "M"}, {"name": "S", "parent": "X"}], "exposed": {"V": 1}})",
+       "mix.json: /groups/1/name: expected a text, got a number 3\n"
+       "mix.json: /groups/2/parent: expected the name of a group before this one, got a text 'X'\n"
+       "mix.json: /exposed/V: expected the name of a group, got a number 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
     auto mixer = AudioMixer::FromJson(nlohmann::json::parse(c.json), "mix.json");
     ASSERT_FALSE(mixer.ok());
-    EXPECT_EQ(mixer.error().substr(0, std::string(c.error).size()), c.error) << mixer.error();
+    EXPECT_EQ(mixer.error(), c.error);
   }
 }
 

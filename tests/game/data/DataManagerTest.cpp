@@ -75,7 +75,7 @@ class DataManagerTest : public testing_support::EngineTest {
     const auto bytes = engine::Crypto::Base64Decode(
         ScratchFolder::Read(DataSaver::FileFor(DataManager::kSaveName)));
     const auto json = engine::Crypto::DecryptAes256Cbc(bytes.value(), kCipher.key, kCipher.iv);
-    return nlohmann::ordered_json::parse(json.value()).get<JsonSaves>();
+    return ReadRecord<JsonSaves>(nlohmann::json::parse(json.value()), DataManager::kSaveName).value();
   }
 
   ScratchFolder _folder;

@@ -245,6 +245,27 @@ TEST_F(DataSaverTest, MissingKeysKeepTheirDefaultsAndUnknownKeysAreIgnored) {
   EXPECT_EQ(*loaded, expected);
 }
 
+// The file as this build writes it, kept so that a change to the reader cannot silently stop
+// reading the progress players already have on their devices.
+TEST_F(DataSaverTest, ASaveFileOfTodaysFormatStillLoads) {
+  const std::string stored =
+      ScratchFolder::Read(std::filesystem::path(TUMBLE_FIXTURE_DIR) / "saves" / "AndroidJsonSaves.txt");
+  ASSERT_FALSE(stored.empty());
+  ScratchFolder::Write(saveFile(), stored);
+  const auto loaded = DataSaver::LoadData<JsonSaves>("AndroidJsonSaves");
+  ASSERT_TRUE(loaded);
+  JsonSaves expected;
+  expected.score = 48213;
+  expected.achievementsSaves = {{"Ball_Fire", 3, false},
+                                {"Skin_NewYear_1", 1, true},
+                                {"Level_Master", 2147483647, false}};
+  expected.openedMenuObjects = {"Level_1", "Skin_1", "Ball_1", "Caf? Level"};
+  EXPECT_EQ(*loaded, expected);
+  // Saving what was read writes the same bytes again: the format is today's, not a look-alike.
+  DataSaver::SaveData(*loaded, "AndroidJsonSaves");
+  EXPECT_EQ(ScratchFolder::Read(saveFile()), stored);
+}
+
 // Files larger than a few bytes cannot be written while it lives: writes fail with EFBIG (the
 // signal that would end the process is ignored meanwhile).
 class FileSizeLimit {

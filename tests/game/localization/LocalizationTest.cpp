@@ -284,13 +284,16 @@ TEST(StringTableTest, EveryKeyNeedsAllThirteenLanguagesAndNoOthers) {
   nlohmann::json notText = entry;
   notText["German"] = 3;
   for (const auto& [json, expected] : std::vector<std::pair<nlohmann::json, std::string>>{
-           {{{"menu.a", missing}}, "\"menu.a\": no Hindi text"},
-           {{{"menu.b", unknown}}, "\"menu.b\": no language \"Klingon\""},
-           {{{"menu.c", notText}}, "\"menu.c\"/German: expected a text"},
-           {{{"menu.d", "Play"}}, "\"menu.d\": expected an object"}}) {
+           {{{"menu.a", missing}}, "strings.json: /menu.a: missing setting 'Hindi'"},
+           {{{"menu.b", unknown}}, "strings.json: /menu.b/Klingon: unknown setting 'Klingon' of a translated text"},
+           {{{"menu.c", notText}}, "strings.json: /menu.c/German: expected a text, got a number 3"},
+           {{{"menu.d", "Play"}}, "strings.json: /menu.d: expected an object of the thirteen languages, got a text 'Play'"},
+           {{{"menu.a", missing}, {"menu.c", notText}},
+            "strings.json: /menu.a: missing setting 'Hindi'\nstrings.json: /menu.c/German: expected a text, got a number 3"},
+           {nlohmann::json::array({"menu.e"}), "strings.json: /: expected an object of text keys, got a list"}}) {
     auto parsed = StringTable::Parse(json);
     ASSERT_FALSE(parsed.ok()) << expected;
-    EXPECT_NE(parsed.error().find(expected), std::string::npos) << parsed.error();
+    EXPECT_EQ(parsed.error(), expected);
   }
 }
 
