@@ -1,11 +1,11 @@
 #include "game/GameSetup.h"
 
 #include "engine/anim/AnimationSetup.h"
-#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSetup.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/physics/PhysicsSetup.h"
+#include "engine/render/RenderSetup.h"
+#include "engine/ui/UiSetup.h"
 #include "game/ads/AdsSetup.h"
 #include "game/audio/AudioSetup.h"
 #include "game/data/DataManager.h"
@@ -22,7 +22,7 @@ void RegisterGame(engine::Engine& engine) {
   engine::ComponentRegistry& registry = engine.components();
   engine::Assets& assets = engine.assets();
   engine::RegisterRenderComponents(registry);
-  engine::RegisterRenderAssetLoaders(assets);
+  engine::RegisterRenderAssets(assets);
   engine::RegisterAudioComponents(registry);
   engine::RegisterAudioAssets(assets);
   engine::RegisterAnimComponents(registry);

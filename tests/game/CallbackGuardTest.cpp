@@ -19,7 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSetup.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSetup.h"
 
 namespace engine {
 

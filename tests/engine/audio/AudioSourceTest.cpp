@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSetup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavWriter.h"
 #include "MixMeasures.h"

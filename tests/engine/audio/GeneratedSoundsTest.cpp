@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSetup.h"
 #include "engine/core/Assets.h"
 
 namespace engine {

@@ -13,7 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSetup.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
@@ -29,7 +29,7 @@ class RenderSystemTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     RegisterRenderComponents(engine.components());
-    RegisterRenderAssetLoaders(engine.assets());
+    RegisterRenderAssets(engine.assets());
     WindowSettings settings;
     settings.headless = true;
     settings.size = kSize;

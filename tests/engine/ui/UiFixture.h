@@ -8,7 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSetup.h"
 #include "engine/ui/UiSystem.h"
 
 namespace ui_test {

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Template.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSetup.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
 #include "game/ads/AdsManager.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSetup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 

@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSetup.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
 #include "game/ads/AdsSettings.h"

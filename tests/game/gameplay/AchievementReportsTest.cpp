@@ -19,8 +19,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/render/RenderSetup.h"
+#include "engine/ui/UiSetup.h"
 #include "game/data/DataSaver.h"
 #include "game/data/JsonSaves.h"
 #include "game/data/PreferenceKeys.h"
@@ -55,7 +55,7 @@ class AchievementReportsTest : public testing::GameplayTest {
   AchievementReportsTest() {
     engine.AddSubsystem(std::make_unique<engine::PhysicsWorld>());
     // The records name their pictures: the picture loaders are needed to read them.
-    engine::RegisterRenderAssetLoaders(engine.assets());
+    engine::RegisterRenderAssets(engine.assets());
     engine::RegisterUiAssets(engine.assets());
     RegisterMenuComponents(engine.components(), engine.assets());
     engine::GameObject* object = scene().CreateObjectInactive("Achievements");

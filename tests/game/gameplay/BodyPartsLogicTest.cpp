@@ -6,11 +6,11 @@
 #include "GameplaySoundFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSetup.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSetup.h"
 #include "game/gameplay/PlayerLogic.h"
 #include "game/gameplay/Trampoline.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSetup.h"
 #include "engine/ui/UiSystem.h"
 #include "game/gameplay/GameplaySetup.h"
 

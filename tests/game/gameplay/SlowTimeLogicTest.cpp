@@ -8,7 +8,7 @@
 #include "GameplayFixture.h"
 #include "game/GameSetup.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSetup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Operations.h"
@@ -16,7 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSetup.h"
 #include "engine/ui/UiSystem.h"
 #include "game/gameplay/GameplaySetup.h"
 

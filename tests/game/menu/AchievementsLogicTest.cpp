@@ -9,8 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/render/RenderSetup.h"
+#include "engine/ui/UiSetup.h"
 #include "game/data/JsonSaves.h"
 #include "game/data/PreferenceKeys.h"
 #include "game/menu/MenuSetup.h"
@@ -340,7 +340,7 @@ TEST_F(AchievementsTest, NamesFollowTheChosenInterfaceLanguage) {
 TEST_F(AchievementsTest, TheShippedGroupsLoadAndDefineEveryIdentifierTheGameReports) {
   // The records name their pictures, which the build draws.
   engine.assets().SetRoots({TUMBLE_SOURCE_ASSET_DIR, TUMBLE_GENERATED_ASSET_DIR});
-  engine::RegisterRenderAssetLoaders(engine.assets());
+  engine::RegisterRenderAssets(engine.assets());
   engine::RegisterUiAssets(engine.assets());
   RegisterMenuComponents(engine.components(), engine.assets());
   std::vector<std::string> ids;

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSetup.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"

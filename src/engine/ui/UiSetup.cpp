@@ -1,4 +1,4 @@
-#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSetup.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"

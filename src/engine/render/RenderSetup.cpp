@@ -1,4 +1,4 @@
-#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSetup.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
@@ -33,7 +33,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<RenderSettings>();
 }
 
-void RegisterRenderAssetLoaders(Assets& assets) {
+void RegisterRenderAssets(Assets& assets) {
   assets.RegisterLoader<Texture>(
       {".png", ".jpg", ".jpeg"},
       [](Assets&, const std::string& name, const std::filesystem::path& file) -> Result<std::shared_ptr<Texture>> {

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioRegistration.h"
+#include "engine/audio/AudioSetup.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"

@@ -14,6 +14,6 @@ void RegisterRenderComponents(ComponentRegistry& registry);
 ///     { "color": "#FFFFFF", "texture": "textures/skin_1", "tiling": [1, 1], "smoothness": 0.35,
 ///       "emission": [0, 0, 0], "unlit": false, "castShadows": true, "receiveShadows": true }
 /// (every key optional), shared by everything that names it. Called once at start-up.
-void RegisterRenderAssetLoaders(Assets& assets);
+void RegisterRenderAssets(Assets& assets);
 
 }  // namespace engine
