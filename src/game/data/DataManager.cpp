@@ -11,9 +11,9 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SystemLanguage.h"
 #include "game/data/DataSaver.h"
+#include "game/data/DataSetup.h"
 #include "game/data/JsonSaves.h"
 #include "game/data/PreferenceKeys.h"
-#include "game/data/RecordAsset.h"
 
 namespace game {
 namespace {
@@ -36,11 +36,6 @@ engine::Asset<T> ChosenOrDefault(const std::vector<engine::Asset<T>>& catalogue,
     if (record && record->objectID == chosen) return record;
   }
   return fallback;
-}
-
-template <class T>
-nlohmann::json ObjectIdOrNull(const engine::Asset<T>& record) {
-  return record ? nlohmann::json(record->objectID) : nlohmann::json(nullptr);
 }
 
 }  // namespace
@@ -185,49 +180,6 @@ std::string DataManager::SystemLanguageAndroid() const {
     case SystemLanguageId::Unknown: return "en";
   }
   return "en";
-}
-
-void RegisterDataAssets(engine::Assets& assets) {
-  RegisterRecordLoader<LevelSO>(assets, LevelSO::kTypeName);
-  RegisterRecordLoader<SkinSO>(assets, SkinSO::kTypeName);
-  RegisterRecordLoader<BallSO>(assets, BallSO::kTypeName);
-}
-
-void AddDataStateKeys(engine::Engine& engine) {
-  engine.AddStateKey("accountScore", [] {
-    const DataManager* data = DataManager::Instance();
-    return data ? nlohmann::json(data->CurrentScore()) : nlohmann::json(nullptr);
-  });
-  engine.AddStateKey("openedMenuObjects", [] {
-    const DataManager* data = DataManager::Instance();
-    return data ? nlohmann::json(data->OpenedMenuObjects()) : nlohmann::json(nullptr);
-  });
-  engine.AddStateKey("achievements", [] {
-    const DataManager* data = DataManager::Instance();
-    if (!data) return nlohmann::json(nullptr);
-    nlohmann::json list = nlohmann::json::array();
-    for (const AchievementSave& save : data->AchievementsSaves()) {
-      list.push_back({{"achievementID", save.achievementID},
-                      {"currentPointProgress", save.currentPointProgress},
-                      {"opened", save.opened}});
-    }
-    return list;
-  });
-  engine.AddStateKey("selected", [] {
-    const DataManager* data = DataManager::Instance();
-    if (!data) return nlohmann::json(nullptr);
-    return nlohmann::json{{"level", ObjectIdOrNull(data->CurrentLevelSO())},
-                          {"skin", ObjectIdOrNull(data->CurrentSkinSO())},
-                          {"ball", ObjectIdOrNull(data->CurrentBallSO())}};
-  });
-}
-
-void RegisterDataComponents(engine::ComponentRegistry& registry) {
-  registry.Register<DataManager>();
-  engine::Engine* running = engine::Engine::TryGet();
-  if (!running || &running->components() != &registry) return;
-  RegisterDataAssets(running->assets());
-  AddDataStateKeys(*running);
 }
 
 }  // namespace game

@@ -12,6 +12,8 @@
 #include "game/flow/DestroyObj.h"
 #include "game/flow/HelperLogic.h"
 #include "game/flow/LBOpenClose.h"
+#include "game/flow/SceneTransition.h"
+#include "game/flow/SwitchSceneHelper.h"
 #include "game/flow/SwitchSceneTest.h"
 
 namespace game {
@@ -32,6 +34,19 @@ void RegisterUiHelpers(engine::ComponentRegistry& registry) {
   engine::Engine* running = engine::Engine::TryGet();
   if (!running || &running->components() != &registry) return;
   running->AddStateKey("hint", [] { return nlohmann::json(HelperLogic::ShownHintText()); });
+}
+
+void AddFlowStateKeys(engine::Engine& engine) {
+  engine.AddStateKey("sceneSwitching", [] { return nlohmann::json(SceneTransition::SceneIsSwitching()); });
+}
+
+void RegisterFlowComponents(engine::ComponentRegistry& registry) {
+  registry.Register<SceneTransition>();
+  registry.Register<SwitchSceneHelper>();
+  RegisterUiHelpers(registry);
+  engine::Engine* running = engine::Engine::TryGet();
+  if (!running || &running->components() != &registry) return;
+  AddFlowStateKeys(*running);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 namespace engine {
 class Component;
 class ComponentRegistry;
+class Engine;
 }  // namespace engine
 
 namespace game {
@@ -22,5 +23,9 @@ class UnsetSettingWarning {
 
 /// The small interface helpers designers bind to controls, and the "hint" state key.
 void RegisterUiHelpers(engine::ComponentRegistry& registry);
+/// The scene flow: the transition, the scene-switch helpers and the interface helpers; for the
+/// running engine also the "sceneSwitching" state key.
+void RegisterFlowComponents(engine::ComponentRegistry& registry);
+void AddFlowStateKeys(engine::Engine& engine);
 
 }  // namespace game

@@ -199,16 +199,4 @@ void SceneTransition::ActionCloseTransition() {
   }
 }
 
-void AddFlowStateKeys(engine::Engine& engine) {
-  engine.AddStateKey("sceneSwitching", [] { return nlohmann::json(SceneTransition::SceneIsSwitching()); });
-}
-
-void RegisterFlowComponents(engine::ComponentRegistry& registry) {
-  registry.Register<SceneTransition>();
-  RegisterUiHelpers(registry);
-  engine::Engine* running = engine::Engine::TryGet();
-  if (!running || &running->components() != &registry) return;
-  AddFlowStateKeys(*running);
-}
-
 }  // namespace game

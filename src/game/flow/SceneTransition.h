@@ -95,7 +95,4 @@ class SceneTransition : public engine::Behaviour {
   bool _claimed = false;
 };
 
-void AddFlowStateKeys(engine::Engine& engine);
-void RegisterFlowComponents(engine::ComponentRegistry& registry);
-
 }  // namespace game

@@ -8,7 +8,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
-#include "game/flow/SwitchSceneHelper.h"
 #include "game/gameplay/BallLogic.h"
 #include "game/gameplay/BodyHitSystem.h"
 #include "game/gameplay/BodyPartsLogic.h"
@@ -33,7 +32,6 @@ void RegisterGameplayComponents(engine::ComponentRegistry& registry) {
   registry.Register<FollowerCamera>();
   registry.Register<LevelBuilder>();
   registry.Register<Trampoline>();
-  registry.Register<SwitchSceneHelper>();
   RegisterHazardComponents(registry);
   RegisterSlowTimeComponents(registry);
 }

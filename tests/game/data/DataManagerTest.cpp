@@ -1,4 +1,5 @@
 #include "game/data/DataManager.h"
+#include "game/data/DataSetup.h"
 #include "game/GameSetup.h"
 
 #include <gtest/gtest.h>
