@@ -47,9 +47,6 @@ bool WriteState(engine::Engine& engine, const std::string& path) {
   return false;
 }
 
-}  // namespace
-
-namespace {
 /// The folder a clip is to be written into must be there and writable before the run is played,
 /// so a bad path costs no run.
 std::string ExportPathProblem(const std::string& path) {
@@ -61,6 +58,7 @@ std::string ExportPathProblem(const std::string& path) {
   if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " cannot be written: " + std::strerror(errno);
   return {};
 }
+
 }  // namespace
 
 int RunApp(const Options& options) {

@@ -227,23 +227,25 @@ void ReplayLogic::SaveClip() {
   _messageUntil = std::numeric_limits<double>::infinity();
 }
 
-void ReplayLogic::StepClip() {
-  if (!_clip) return;
-  // The replay's own buttons stay out of the clip; the badge stays in.
+template <class Draw>
+auto ReplayLogic::WithControlsHidden(Draw&& draw) {
   const float alpha = controls ? controls->alpha() : 1.0f;
   if (controls) controls->SetAlpha(0.0f);
-  const bool queued = _clip->Step(kClipFramesPerUpdate);
+  auto result = draw();
   if (controls) controls->SetAlpha(alpha);
+  return result;
+}
+
+void ReplayLogic::StepClip() {
+  if (!_clip) return;
+  const bool queued = WithControlsHidden([&] { return _clip->Step(kClipFramesPerUpdate); });
   if (savingBar) savingBar->fillAmount = _clip->progress();
   if (queued) EndClip();
 }
 
 void ReplayLogic::EndClip() {
   if (!_clip) return;
-  const float alpha = controls ? controls->alpha() : 1.0f;
-  if (controls) controls->SetAlpha(0.0f);
-  const engine::Result<void> done = _clip->Finish();
-  if (controls) controls->SetAlpha(alpha);
+  const engine::Result<void> done = WithControlsHidden([&] { return _clip->Finish(); });
   const std::filesystem::path path = _clip->path();
   _clip.reset();
   if (saving) saving->SetActive(false);
@@ -275,10 +277,7 @@ engine::Result<void> ReplayLogic::ExportClip(const std::filesystem::path& path) 
   engine::Result<void> done = clip ? engine::Result<void>{} : engine::Result<void>{engine::Error{clip.error()}};
   if (clip) {
     _clip = std::move(clip.value());
-    const float alpha = controls ? controls->alpha() : 1.0f;
-    if (controls) controls->SetAlpha(0.0f);
-    done = _clip->Finish();
-    if (controls) controls->SetAlpha(alpha);
+    done = WithControlsHidden([&] { return _clip->Finish(); });
     _clip.reset();
   }
   if (!wasWatching) LeaveReplay();

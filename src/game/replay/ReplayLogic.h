@@ -87,6 +87,10 @@ class ReplayLogic : public engine::Behaviour {
   void FadeHud(bool out);
   void StepClip();
   void EndClip();
+  /// Runs `draw` (frames drawn into a clip) with the replay's own buttons faded out, so they stay
+  /// out of the clip while the badge stays in.
+  template <class Draw>
+  auto WithControlsHidden(Draw&& draw);
   void Say(const std::string& text);
 
   bool _watching = false;
