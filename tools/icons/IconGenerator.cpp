@@ -36,8 +36,7 @@ void Save(const Canvas& canvas, const std::string& name) {
 
 void SaveBorder(const std::string& name, int border) {
   std::ofstream f(gOut / (name + ".sprite.json"));
-  // In the layout of every JSON file of the game (tools/json_format).
-  f << "{\n  \"border\": [" << border << ", " << border << ", " << border << ", " << border << "]\n}\n";
+  f << "{ \"border\": [" << border << ", " << border << ", " << border << ", " << border << "] }\n";
   if (!f) ++gFailures;
 }
 
