@@ -36,7 +36,8 @@ void Save(const Canvas& canvas, const std::string& name) {
 
 void SaveBorder(const std::string& name, int border) {
   std::ofstream f(gOut / (name + ".sprite.json"));
-  f << "{ \"border\": [" << border << ", " << border << ", " << border << ", " << border << "] }\n";
+  // In the layout of every JSON file of the game (tools/json_format).
+  f << "{\n  \"border\": [" << border << ", " << border << ", " << border << ", " << border << "]\n}\n";
   if (!f) ++gFailures;
 }
 

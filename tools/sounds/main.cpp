@@ -14,13 +14,10 @@
 
 namespace {
 
+// In the layout of every JSON file of the game (tools/json_format).
 constexpr const char* kMixer = R"({
-  "groups": [
-    { "name": "Master" },
-    { "name": "Sound", "parent": "Master" },
-    { "name": "Music", "parent": "Master" }
-  ],
-  "exposed": { "Master": "Master", "Sound": "Sound", "Music": "Music" }
+  "groups": [{"name": "Master"}, {"name": "Sound", "parent": "Master"}, {"name": "Music", "parent": "Master"}],
+  "exposed": {"Master": "Master", "Sound": "Sound", "Music": "Music"}
 }
 )";
 
