@@ -116,12 +116,12 @@ Result<std::shared_ptr<const AudioClip>> DecodeWav(std::span<const std::uint8_t>
       if (!format) return Error{name + ": WAV data chunk before its fmt chunk"};
       // Writers that stream (and crash) leave the size at 0 or too large: take what is there.
       const std::size_t size = std::min<std::size_t>(declared, available);
-      const std::size_t frameBytes =
-          static_cast<std::size_t>(format->channels) * (format->bitsPerSample / 8);
-      const std::size_t frames = size / frameBytes;
+      // ParseFmt has checked both are positive.
+      const auto channels = static_cast<std::size_t>(format->channels);
+      const auto sampleBytes = static_cast<std::size_t>(format->bitsPerSample / 8);
+      const std::size_t frames = size / (channels * sampleBytes);
       if (frames > kMaxFrames) return Error{name + ": WAV is too long"};
-      std::vector<std::int16_t> samples(frames * format->channels);
-      const std::size_t sampleBytes = format->bitsPerSample / 8;
+      std::vector<std::int16_t> samples(frames * channels);
       for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = ConvertSample(chunk + 8 + i * sampleBytes, *format);
       }
@@ -156,14 +156,15 @@ Result<std::shared_ptr<const AudioClip>> DecodeOgg(std::span<const std::uint8_t>
     stb_vorbis_close(v);
     return Error{name + ": OGG is too long"};
   }
-  samples.reserve(static_cast<std::size_t>(total) * info.channels);
+  const auto channels = static_cast<std::size_t>(info.channels);  // 1 or 2, checked above
+  samples.reserve(static_cast<std::size_t>(total) * channels);
   short block[4096];
   for (;;) {
     const int got = stb_vorbis_get_samples_short_interleaved(v, info.channels, block,
                                                              static_cast<int>(std::size(block)));
     if (got <= 0) break;
-    samples.insert(samples.end(), block, block + static_cast<std::size_t>(got) * info.channels);
-    if (samples.size() / info.channels > kMaxFrames) {
+    samples.insert(samples.end(), block, block + static_cast<std::size_t>(got) * channels);
+    if (samples.size() / channels > kMaxFrames) {
       stb_vorbis_close(v);
       return Error{name + ": OGG is too long"};
     }

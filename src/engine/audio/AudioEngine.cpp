@@ -265,7 +265,7 @@ void AudioEngine::FeedStream(Voice& v, std::size_t deviceFrames) {
     }
   }
   const double clipFramesPerDeviceFrame =
-      static_cast<double>(v.clip->sampleRate()) / _device->sampleRate() * v.settings.pitch;
+      static_cast<double>(v.clip->sampleRate()) / _device->sampleRate() * static_cast<double>(v.settings.pitch);
   const double aheadDeviceFrames =
       std::max(static_cast<double>(deviceFrames), kStreamAheadSeconds * _device->sampleRate());
   // One buffer more than the mix will reach, so the resampler never looks past the queue's end.

@@ -1,22 +1,16 @@
 #include "engine/physics/BulletWorld.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <string>
-#include <unordered_set>
-
-#include <btBulletDynamicsCommon.h>
+#include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/detail/BulletWorldInternal.h"
 
 namespace engine {
-
-using bullet::ToBt;
-using bullet::ToGlm;
 
 namespace {
 
@@ -27,120 +21,27 @@ bool IsTrigger(const btCollisionObject& o) {
   return (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
-// Decides, once per new broadphase pair, whether Bullet should look at it at all: the layer
-// matrix (carried in the proxies' group and mask), and no pair that can never matter.
-struct PairFilter : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
-    if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
-    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    const bool t0 = IsTrigger(*o0);
-    const bool t1 = IsTrigger(*o1);
-    if (t0 && t1) return false;
-    if (t0 || t1) {
-      const btCollisionObject* other = t0 ? o1 : o0;
-      return other->isKinematicObject() || !other->isStaticObject();
-    }
-    return !((o0->getCollisionFlags() & kFixedFlags) && (o1->getCollisionFlags() & kFixedFlags));
-  }
-};
-
-PhysicsBody* BodyOf(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
-
-bool Accept(const btBroadphaseProxy* proxy, std::uint32_t mask, bool triggers) {
-  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  const PhysicsBody* body = BodyOf(o);
-  if (!body) return false;
-  if ((mask & (1u << body->layer())) == 0) return false;
-  return triggers || !body->isTrigger();
-}
-
-int ShapeIndex(const PhysicsBody& body, int raw) {
-  return (body.shapeCount() > 1 && raw >= 0 && raw < body.shapeCount()) ? raw : 0;
-}
-
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
-      : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Accept(proxy, mask, triggers); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    rawShape = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
-  std::uint32_t mask;
-  bool triggers;
-  int rawShape = 0;
-};
-
-// Collects every hit of a sweep, not only the nearest: it never lowers the closest fraction.
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-  SweepCallback(std::uint32_t mask, bool triggers, float length, std::vector<PhysicsHit>& out)
-      : mask(mask), triggers(triggers), length(length), out(out) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Accept(proxy, mask, triggers); }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    PhysicsBody* body = BodyOf(r.m_hitCollisionObject);
-    PhysicsHit hit;
-    hit.body = body;
-    hit.shapeIndex = ShapeIndex(*body, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
-    hit.point = ToGlm(r.m_hitPointLocal);
-    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    hit.normal = ToGlm(n);
-    hit.distance = r.m_hitFraction * length;
-    out.push_back(hit);
-    return m_closestHitFraction;
-  }
-  std::uint32_t mask;
-  bool triggers;
-  float length;
-  std::vector<PhysicsHit>& out;
-};
-
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  OverlapCallback(const btCollisionObject& probe, std::uint32_t mask, bool triggers, glm::vec3 normal,
-                  std::vector<PhysicsHit>& out)
-      : probe(probe), mask(mask), triggers(triggers), normal(normal), out(out) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Accept(proxy, mask, triggers); }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                           const btCollisionObjectWrapper* w1, int, int index1) override {
-    if (cp.getDistance() > 0.0f) return 0;
-    const bool probeFirst = w0->getCollisionObject() == &probe;
-    PhysicsBody* body = BodyOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject());
-    PhysicsHit hit;
-    hit.body = body;
-    hit.shapeIndex = ShapeIndex(*body, probeFirst ? index1 : index0);
-    hit.point = ToGlm(probeFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
-    hit.normal = normal;
-    hit.distance = 0.0f;
-    out.push_back(hit);
-    return 0;
-  }
-  const btCollisionObject& probe;
-  std::uint32_t mask;
-  bool triggers;
-  glm::vec3 normal;
-  std::vector<PhysicsHit>& out;
-};
-
-void KeepFirstOfEachShape(std::vector<PhysicsHit>& hits) {
-  std::unordered_set<std::uint64_t> seen;
-  std::erase_if(hits, [&](const PhysicsHit& h) {
-    const std::uint64_t key = (std::uint64_t{h.body->id()} << 32) | static_cast<std::uint32_t>(h.shapeIndex);
-    return !seen.insert(key).second;
-  });
-}
-
 }  // namespace
 
-struct BulletWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  PairFilter filter;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-};
+// The layer matrix (carried in the proxies' group and mask), and no pair that can never matter.
+bool bullet::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
+  if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
+  const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  const bool t0 = IsTrigger(*o0);
+  const bool t1 = IsTrigger(*o1);
+  if (t0 && t1) return false;
+  if (t0 || t1) {
+    const btCollisionObject* other = t0 ? o1 : o0;
+    return other->isKinematicObject() || !other->isStaticObject();
+  }
+  return !((o0->getCollisionFlags() & kFixedFlags) && (o1->getCollisionFlags() & kFixedFlags));
+}
+
+int bullet::ShapeIndex(const PhysicsBody& body, int raw) {
+  return (body.shapeCount() > 1 && raw >= 0 && raw < body.shapeCount()) ? raw : 0;
+}
 
 BulletWorld::BulletWorld() : _impl(std::make_unique<Impl>()) {
   _layerMasks.fill(kAllLayers);
@@ -170,7 +71,7 @@ void BulletWorld::SetGravity(glm::vec3 g) {
 }
 
 void BulletWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
-  assert(layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32 && "layers are 0..31");
+  if (!ValidLayers(layerA, layerB)) return;
   auto set = [&](int row, int column) {
     auto& mask = _layerMasks[static_cast<std::size_t>(row)];
     mask = collide ? (mask | (1u << column)) : (mask & ~(1u << column));
@@ -182,7 +83,31 @@ void BulletWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
 }
 
 bool BulletWorld::LayersCollide(int layerA, int layerB) const {
+  if (!ValidLayers(layerA, layerB)) return false;
   return (_layerMasks[static_cast<std::size_t>(layerA)] & (1u << layerB)) != 0;
+}
+
+std::uint32_t BulletWorld::LayerMask(int layer) const {
+  if (!ValidLayers(layer, layer)) return 0;
+  return _layerMasks[static_cast<std::size_t>(layer)];
+}
+
+// A bad layer is a caller's mistake, but one that must not write past the matrix in a release
+// build: it is logged and the call does nothing.
+bool BulletWorld::ValidLayers(int layerA, int layerB) {
+  const auto valid = [](int layer) { return layer >= 0 && layer < kLayerCount; };
+  if (valid(layerA) && valid(layerB)) return true;
+  Log::Error("Physics layers are 0.." + std::to_string(kLayerCount - 1) + "; layer " +
+             std::to_string(valid(layerA) ? layerB : layerA) + " was ignored");
+  return false;
+}
+
+// Bullet's world is walked while it steps: a body or joint added or removed then would pull it
+// apart under the step. As Bullet itself would, the world refuses, logs it and goes on.
+bool BulletWorld::Locked(std::string_view call) const {
+  if (!_stepping) return false;
+  Log::Error("Physics world is stepping: " + std::string(call) + " from inside the step was ignored");
+  return true;
 }
 
 void BulletWorld::SetSolverIterations(int iterations) {
@@ -202,69 +127,29 @@ void BulletWorld::AddToBullet(PhysicsBody& body) {
 
 void BulletWorld::RemoveFromBullet(PhysicsBody& body) { _impl->world.removeRigidBody(body._body.get()); }
 
-namespace {
-
-float Volume(const ShapeSettings& s) {
-  constexpr float kPi = 3.14159265f;
-  switch (s.kind) {
-    case ShapeKind::Box:
-      return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
-    case ShapeKind::Sphere:
-      return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
-    case ShapeKind::Capsule:
-      return kPi * s.radius * s.radius * (s.height - 2.0f * s.radius) + 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
-    case ShapeKind::TriangleMesh:
-      return 0.0f;
-  }
-  return 0.0f;
-}
-
-float InnerRadius(const ShapeSettings& s) {
-  switch (s.kind) {
-    case ShapeKind::Box:
-      return std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
-    case ShapeKind::Sphere:
-    case ShapeKind::Capsule:
-      return s.radius;
-    case ShapeKind::TriangleMesh:
-      return 0.0f;
-  }
-  return 0.0f;
-}
-
-// Clamps sizes Bullet cannot work with; warns once per body.
-ShapeSettings Sanitised(ShapeSettings s, bool& warned) {
-  constexpr float kMin = 0.001f;
-  auto fix = [&](float& v) {
-    if (!(v >= kMin)) {
-      v = kMin;
-      warned = true;
-    }
-  };
-  fix(s.halfExtents.x);
-  fix(s.halfExtents.y);
-  fix(s.halfExtents.z);
-  fix(s.radius);
-  if (!(s.height >= 2.0f * s.radius)) {
-    if (s.kind == ShapeKind::Capsule && s.height < 2.0f * s.radius - 1e-4f) warned = true;
-    s.height = 2.0f * s.radius;
-  }
-  if (s.axis < 0 || s.axis > 2) {
-    s.axis = 1;
-    warned = true;
-  }
-  s.rotation = glm::normalize(s.rotation);
-  return s;
-}
-
-}  // namespace
-
 PhysicsBody* BulletWorld::CreateBody(const BodySettings& settings) {
-  assert(!_stepping && "bodies are made between steps, not from inside one");
+  if (Locked("CreateBody")) return nullptr;
   if (settings.shapes.empty()) {
     Log::Error("Physics body without shapes was not created");
     return nullptr;
   }
+  bool warned = false;
+  std::unique_ptr<PhysicsBody> body = NewBody(settings, warned);
+  const std::vector<ShapeSettings> shapes = bullet::UsableShapes(settings, body->_motion, warned);
+  if (warned) Log::Warning("Physics body settings out of range were clamped (mass above 0, sizes above 0.001)");
+  if (shapes.empty()) {
+    Log::Error("Physics body without usable shapes was not created");
+    return nullptr;
+  }
+  BuildRigidBody(*body, settings, shapes);
+  AddToBullet(*body);
+
+  PhysicsBody* raw = body.get();
+  _bodies.emplace(raw->_id, std::move(body));
+  return raw;
+}
+
+std::unique_ptr<PhysicsBody> BulletWorld::NewBody(const BodySettings& settings, bool& warned) {
   auto body = std::unique_ptr<PhysicsBody>(new PhysicsBody());
   body->_world = this;
   body->_id = _nextId++;
@@ -276,116 +161,38 @@ PhysicsBody* BulletWorld::CreateBody(const BodySettings& settings) {
   body->_useGravity = settings.useGravity;
   body->_continuous = settings.continuous;
   body->_allowSleep = settings.allowSleep;
-
-  bool warned = false;
   if (body->_motion == BodyMotion::Dynamic && !(settings.mass > 0.0f)) {
     body->_mass = 1.0f;
     warned = true;
   }
-  std::vector<ShapeSettings> shapes;
-  for (const ShapeSettings& s : settings.shapes) {
-    if (s.kind == ShapeKind::TriangleMesh) {
-      const bool valid = s.mesh && !s.mesh->indices.empty() && s.mesh->indices.size() % 3 == 0 &&
-                         std::all_of(s.mesh->indices.begin(), s.mesh->indices.end(),
-                                     [&](std::uint32_t i) { return i < s.mesh->vertices.size(); });
-      if (!valid) {
-        Log::Warning("Physics mesh shape with missing or out-of-range triangles was left out");
-        continue;
-      }
-      if (settings.shapes.size() > 1 || body->_motion != BodyMotion::Static || settings.isTrigger) {
-        Log::Warning("A triangle mesh shape must be the only shape of a static body; it was left out");
-        continue;
-      }
-    }
-    shapes.push_back(Sanitised(s, warned));
-  }
-  if (warned) Log::Warning("Physics body settings out of range were clamped (mass above 0, sizes above 0.001)");
-  if (shapes.empty()) {
-    Log::Error("Physics body without usable shapes was not created");
-    return nullptr;
-  }
+  return body;
+}
 
-  auto makeShape = [&](const ShapeSettings& s) -> std::unique_ptr<btCollisionShape> {
-    switch (s.kind) {
-      case ShapeKind::Box: {
-        auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
-        box->setMargin(std::min(0.04f, 0.2f * InnerRadius(s)));
-        return box;
-      }
-      case ShapeKind::Sphere:
-        return std::make_unique<btSphereShape>(s.radius);
-      case ShapeKind::Capsule: {
-        const float cylinder = s.height - 2.0f * s.radius;
-        if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
-        if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
-        return std::make_unique<btCapsuleShape>(s.radius, cylinder);
-      }
-      case ShapeKind::TriangleMesh: {
-        auto array = std::make_shared<btTriangleIndexVertexArray>();
-        btIndexedMesh part;
-        part.m_numTriangles = static_cast<int>(s.mesh->indices.size() / 3);
-        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(s.mesh->indices.data());
-        part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
-        part.m_numVertices = static_cast<int>(s.mesh->vertices.size());
-        part.m_vertexBase = reinterpret_cast<const unsigned char*>(s.mesh->vertices.data());
-        part.m_vertexStride = sizeof(glm::vec3);
-        part.m_indexType = PHY_INTEGER;
-        part.m_vertexType = PHY_FLOAT;
-        array->addIndexedMesh(part, PHY_INTEGER);
-        body->_keepAlive.push_back(s.mesh);
-        body->_keepAlive.push_back(array);
-        return std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
-      }
-    }
-    return nullptr;
-  };
+void BulletWorld::BuildRigidBody(PhysicsBody& body, const BodySettings& settings,
+                                 const std::vector<ShapeSettings>& shapes) {
+  bullet::BodyShape built = bullet::BuildCompound(shapes, body._keepAlive);
+  body._shapeCount = static_cast<int>(shapes.size());
+  body._ccdRadius = built.ccdRadius;
+  body._shape = std::move(built.shape);
+  body._children = std::move(built.children);
+  body._comOffset = std::make_unique<btTransform>(built.comOffset);
+  body._comOffsetInverse = std::make_unique<btTransform>(body._comOffset->inverse());
+  body._comAtOrigin = *body._comOffset == btTransform::getIdentity();
 
-  body->_shapeCount = static_cast<int>(shapes.size());
-  body->_ccdRadius = InnerRadius(shapes.front());
-  if (shapes.size() == 1) {
-    body->_shape = makeShape(shapes.front());
-    body->_comOffset = std::make_unique<btTransform>(ToBt(shapes.front().center, shapes.front().rotation));
-  } else {
-    glm::vec3 com(0.0f);
-    float total = 0.0f;
-    for (const ShapeSettings& s : shapes) {
-      const float v = std::max(Volume(s), 1e-9f);
-      com += s.center * v;
-      total += v;
-      body->_ccdRadius = std::min(body->_ccdRadius, InnerRadius(s));
-    }
-    com /= total;
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(shapes.size()));
-    for (const ShapeSettings& s : shapes) {
-      body->_children.push_back(makeShape(s));
-      compound->addChildShape(ToBt(s.center - com, s.rotation), body->_children.back().get());
-    }
-    body->_shape = std::move(compound);
-    body->_comOffset = std::make_unique<btTransform>(btQuaternion::getIdentity(), ToBt(com));
-  }
-
-  body->_comOffsetInverse = std::make_unique<btTransform>(body->_comOffset->inverse());
-  body->_comAtOrigin = *body->_comOffset == btTransform::getIdentity();
-  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->_shape.get());
-  info.m_startWorldTransform = ToBt(settings.position, glm::normalize(settings.rotation)) * *body->_comOffset;
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body._shape.get());
+  info.m_startWorldTransform = ToBt(settings.position, glm::normalize(settings.rotation)) * *body._comOffset;
   info.m_friction = settings.friction;
   info.m_restitution = settings.restitution;
   info.m_linearDamping = std::clamp(settings.linearDamping, 0.0f, 1.0f);
   info.m_angularDamping = std::clamp(settings.angularDamping, 0.0f, 1.0f);
-  body->_body = std::make_unique<btRigidBody>(info);
-  body->_body->setUserPointer(body.get());
-  body->ApplyMassProperties();
-  body->ApplyCcd();
-  AddToBullet(*body);
-
-  PhysicsBody* raw = body.get();
-  _bodies.emplace(raw->_id, std::move(body));
-  return raw;
+  body._body = std::make_unique<btRigidBody>(info);
+  body._body->setUserPointer(&body);
+  body.ApplyMassProperties();
+  body.ApplyCcd();
 }
 
 void BulletWorld::DestroyBody(PhysicsBody* body) {
-  assert(!_stepping && "bodies are destroyed between steps, not from inside one");
-  if (!body) return;
+  if (Locked("DestroyBody") || !body) return;
   while (!body->_joints.empty()) body->_joints.back()->Detach();
   RemoveFromBullet(*body);
   _contacts.Forget(body->_id);
@@ -400,7 +207,7 @@ void BulletWorld::DestroyBody(PhysicsBody* body) {
 }
 
 PhysicsJoint* BulletWorld::CreateJoint(const JointSettings& settings) {
-  assert(!_stepping && "joints are made between steps, not from inside one");
+  if (Locked("CreateJoint")) return nullptr;
   if (!settings.body || settings.body == settings.connected) {
     Log::Warning("Joint needs a body and a different connected body (or none, for the world)");
     return nullptr;
@@ -459,8 +266,7 @@ PhysicsJoint* BulletWorld::CreateJoint(const JointSettings& settings) {
 }
 
 void BulletWorld::DestroyJoint(PhysicsJoint* joint) {
-  assert(!_stepping && "joints are destroyed between steps, not from inside one");
-  if (!joint) return;
+  if (Locked("DestroyJoint") || !joint) return;
   joint->Detach();
   std::erase_if(_joints, [joint](const std::unique_ptr<PhysicsJoint>& j) { return j.get() == joint; });
 }
@@ -477,7 +283,7 @@ void BulletWorld::PreTick(btDynamicsWorld* world, float) {
 }
 
 void BulletWorld::Step(float dt) {
-  assert(!_stepping && "Step is not re-entrant");
+  if (Locked("Step")) return;
   _began.clear();
   _points.clear();
   _stays.clear();
@@ -573,83 +379,6 @@ void BulletWorld::AddTriggerEvent(std::uint64_t key, std::vector<TriggerEvent>& 
 bool BulletWorld::AreTouching(const PhysicsBody& a, const PhysicsBody& b) const {
   const std::uint64_t key = ContactTracker::Key(a.id(), b.id());
   return _contacts.IsTouching(key) || _triggers.IsTouching(key);
-}
-
-namespace {
-
-// How far a query may need to go from `origin` to reach every body: "no length limit" without
-// sweeping to infinity, which Bullet's sweep cannot do precisely.
-float Reach(const btDbvtBroadphase& broadphase, glm::vec3 origin) {
-  btVector3 lo, hi;
-  broadphase.getBroadphaseAabb(lo, hi);
-  const glm::vec3 far = glm::max(glm::abs(origin - ToGlm(lo)), glm::abs(origin - ToGlm(hi)));
-  return glm::length(far) + 1.0f;
-}
-
-}  // namespace
-
-std::optional<PhysicsHit> BulletWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                               std::uint32_t layerMask, bool hitTriggers) const {
-  const float len = glm::length(direction);
-  if (!(len > 1e-6f) || !(maxDistance > 0.0f)) return std::nullopt;
-  const glm::vec3 dir = direction / len;
-  const float distance = std::min(maxDistance, Reach(_impl->broadphase, origin));
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + dir * distance);
-  RayCallback cb(from, to, layerMask, hitTriggers);
-  _impl->world.rayTest(from, to, cb);
-  if (!cb.hasHit()) return std::nullopt;
-  PhysicsBody* body = BodyOf(cb.m_collisionObject);
-  PhysicsHit hit;
-  hit.body = body;
-  hit.shapeIndex = ShapeIndex(*body, cb.rawShape);
-  hit.point = ToGlm(cb.m_hitPointWorld);
-  hit.normal = ToGlm(cb.m_hitNormalWorld.normalized());
-  hit.distance = cb.m_closestHitFraction * distance;
-  return hit;
-}
-
-std::vector<PhysicsHit> BulletWorld::OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
-                                                   bool hitTriggers) const {
-  std::vector<PhysicsHit> hits;
-  if (!(radius > 0.0f)) return hits;
-  btSphereShape sphere(radius);
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  OverlapCallback cb(probe, layerMask, hitTriggers, glm::vec3(0.0f), hits);
-  _impl->world.contactTest(&probe, cb);
-  KeepFirstOfEachShape(hits);
-  return hits;
-}
-
-std::vector<PhysicsHit> BulletWorld::SphereSweepAll(glm::vec3 origin, float radius, glm::vec3 direction,
-                                                    float maxDistance, std::uint32_t layerMask, bool hitTriggers) const {
-  std::vector<PhysicsHit> hits;
-  if (!(radius > 0.0f)) return hits;
-  const float len = glm::length(direction);
-  const glm::vec3 dir = len > 1e-6f ? direction / len : glm::vec3(0.0f);
-
-  btSphereShape sphere(radius);
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(origin)));
-  OverlapCallback overlap(probe, layerMask, hitTriggers, -dir, hits);
-  _impl->world.contactTest(&probe, overlap);
-
-  const float distance = std::min(std::max(maxDistance, 0.0f), Reach(_impl->broadphase, origin) + radius);
-  if (len > 1e-6f && distance > 0.0f) {
-    std::vector<PhysicsHit> swept;
-    SweepCallback cb(layerMask, hitTriggers, distance, swept);
-    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * distance));
-    _impl->world.convexSweepTest(&sphere, from, to, cb);
-    std::stable_sort(swept.begin(), swept.end(),
-                     [](const PhysicsHit& x, const PhysicsHit& y) { return x.distance < y.distance; });
-    hits.insert(hits.end(), swept.begin(), swept.end());
-  }
-  KeepFirstOfEachShape(hits);
-  return hits;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,8 @@ class PhysicsJoint;
 
 /// Every layer: the mask of a query that should see everything.
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+/// Layers are 0 .. kLayerCount - 1, one bit each of a layer mask.
+inline constexpr int kLayerCount = 32;
 
 /// A Bullet dynamics world with the engine's rules on top: 32 layers and a matrix of which layers
 /// collide, triggers, contact-began detection keyed on body pairs, and queries. Knows nothing of
@@ -41,14 +44,17 @@ class BulletWorld {
 
   void SetGravity(glm::vec3 g);
   glm::vec3 gravity() const { return _gravity; }
-  /// Symmetric; every pair of layers collides until told otherwise.
+  /// Symmetric; every pair of layers collides until told otherwise. A layer outside
+  /// 0 .. kLayerCount - 1 is logged as an error: the set does nothing, the reads answer false and 0.
   void SetLayersCollide(int layerA, int layerB, bool collide);
   bool LayersCollide(int layerA, int layerB) const;
-  std::uint32_t LayerMask(int layer) const { return _layerMasks[static_cast<std::size_t>(layer)]; }
+  std::uint32_t LayerMask(int layer) const;
   /// Velocity and position iterations of the constraint solver (10 by default).
   void SetSolverIterations(int iterations);
 
-  /// Checks the settings (a programming error asserts; bad sizes are clamped with a warning).
+  /// Checks the settings (bad sizes are clamped with a warning). Bodies and joints are made and
+  /// destroyed between steps: from inside one (a Bullet callback) the call is logged as an error
+  /// and ignored, as is a Step from inside a step.
   PhysicsBody* CreateBody(const BodySettings& settings);
   /// Removes the body and ends its contacts without events; joints on it go inert.
   void DestroyBody(PhysicsBody* body);
@@ -92,13 +98,18 @@ class BulletWorld {
   static void PreTick(btDynamicsWorld* world, float dt);
   void CollectEvents();
   void AddTriggerEvent(std::uint64_t key, std::vector<TriggerEvent>& to) const;
+  // The parts of CreateBody: the body's own fields from the settings, then its Bullet body.
+  std::unique_ptr<PhysicsBody> NewBody(const BodySettings& settings, bool& warned);
+  static void BuildRigidBody(PhysicsBody& body, const BodySettings& settings, const std::vector<ShapeSettings>& shapes);
   void AddToBullet(PhysicsBody& body);
+  static bool ValidLayers(int layerA, int layerB);
+  bool Locked(std::string_view call) const;
   void RemoveFromBullet(PhysicsBody& body);
   void RefilterAll();
 
   std::unique_ptr<Impl> _impl;
   glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
-  std::array<std::uint32_t, 32> _layerMasks;
+  std::array<std::uint32_t, kLayerCount> _layerMasks;
   std::uint32_t _nextId = 1;
   std::unordered_map<std::uint32_t, std::unique_ptr<PhysicsBody>> _bodies;
   std::vector<std::unique_ptr<PhysicsJoint>> _joints;

@@ -5,7 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Log.h"
-#include "engine/physics/BulletConvert.h"
+#include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/BulletWorld.h"
 
 namespace engine {

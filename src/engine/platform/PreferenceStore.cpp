@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileIo.h"
@@ -19,7 +20,12 @@ constexpr const char* kSchema =
     " type INTEGER NOT NULL,"
     " value NOT NULL)";
 
-std::unique_ptr<PreferenceStore> g_shared;
+// The game's store belongs to the Engine's run: a fresh Engine opens its own, so a test never
+// reads through a store an earlier one left open on another folder.
+struct SharedStore {
+  std::unique_ptr<PreferenceStore> store;
+};
+ClassWide<SharedStore> g_shared;
 
 // A store holds a handful of short values; anything this large is not one of ours.
 constexpr std::size_t kMaxStoreBytes = FileRead::kMaxSettingsBytes;
@@ -80,32 +86,32 @@ PreferenceStore::~PreferenceStore() { Close(); }
 
 PreferenceStore& PreferenceStore::Shared() {
   const std::filesystem::path wanted = Folders::Config() / kFileName;
-  if (!g_shared || g_shared->path() != wanted) g_shared = std::make_unique<PreferenceStore>(wanted);
-  return *g_shared;
+  if (!g_shared.store || g_shared.store->path() != wanted) g_shared.store = std::make_unique<PreferenceStore>(wanted);
+  return *g_shared.store;
 }
 
-void PreferenceStore::CloseShared() { g_shared.reset(); }
+void PreferenceStore::CloseShared() { g_shared.store.reset(); }
 
 void PreferenceStore::Close() {
   if (_db) sqlite3_close_v2(_db);
   _db = nullptr;
 }
 
-bool PreferenceStore::TryOpen(const std::filesystem::path& file, std::string& error) {
+Result<void> PreferenceStore::TryOpen(const std::filesystem::path& file) {
   Close();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   int code = sqlite3_open_v2(file.c_str(), &_db, flags, nullptr);
   const auto fail = [&](int failed) {
-    error = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(failed);
+    Error error{_db ? sqlite3_errmsg(_db) : sqlite3_errstr(failed)};
     Close();
-    return false;
+    return error;
   };
   if (code != SQLITE_OK) return fail(code);
   sqlite3_busy_timeout(_db, 2000);
   // Before anything is written to it: a database of another shape is not ours to change.
-  if (!CheckShape(error)) {
+  if (auto shape = CheckShape(); !shape.ok()) {
     Close();
-    return false;
+    return shape;
   }
   // Reading the schema and checking the pages is what finds a file that is not a database or is
   // damaged; opening alone succeeds on any file.
@@ -118,22 +124,18 @@ bool PreferenceStore::TryOpen(const std::filesystem::path& file, std::string& er
   if (check.Step() != SQLITE_ROW) return fail(check.code());
   const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
   if (!verdict || std::string_view(verdict) != "ok") {
-    error = std::string("integrity check failed: ") + (verdict ? verdict : "no answer");
     Close();
-    return false;
+    return Error{std::string("integrity check failed: ") + (verdict ? verdict : "no answer")};
   }
-  return true;
+  return {};
 }
 
-bool PreferenceStore::CheckShape(std::string& error) {
-  const auto fail = [&](std::string why) {
-    error = std::move(why);
-    return false;
-  };
+Result<void> PreferenceStore::CheckShape() {
+  const auto fail = [](std::string why) { return Error{std::move(why)}; };
   // Reading the schema is also what finds a file that is not a database at all.
   Statement objects(_db, "SELECT count(*) FROM sqlite_master");
   if (!objects.prepared() || objects.Step() != SQLITE_ROW) return fail(objects.error());
-  if (sqlite3_column_int64(objects.get(), 0) == 0) return true;  // empty: a new store
+  if (sqlite3_column_int64(objects.get(), 0) == 0) return {};  // empty: a new store
   Statement columns(_db, "SELECT name FROM pragma_table_info('preferences') ORDER BY cid");
   if (!columns.prepared()) return fail(columns.error());
   std::string names;
@@ -152,13 +154,12 @@ bool PreferenceStore::CheckShape(std::string& error) {
   if (const auto count = sqlite3_column_int64(bad.get(), 0); count > 0) {
     return fail("wrong shape: " + std::to_string(count) + " values are not of their type");
   }
-  return true;
+  return {};
 }
 
 void PreferenceStore::Open() {
   std::error_code ignored;
   if (_path.has_parent_path()) std::filesystem::create_directories(_path.parent_path(), ignored);
-  std::string error;
   // SQLite would open a FIFO and then wait on it for ever; a device or a huge file is no store.
   if (std::filesystem::exists(_path, ignored)) {
     if (const auto usable = FileRead::Check(_path, kMaxStoreBytes); !usable.ok()) {
@@ -166,15 +167,15 @@ void PreferenceStore::Open() {
       return;
     }
   }
-  if (TryOpen(_path, error)) return;
+  const Result<void> opened = TryOpen(_path);
+  if (opened.ok()) return;
   if (std::filesystem::exists(_path, ignored)) {
-    MoveAsideAndReopen(error);
+    MoveAsideAndReopen(opened.error());
     return;
   }
-  Log::Warning("Preference store " + _path.string() + " cannot be opened (" + error +
+  Log::Warning("Preference store " + _path.string() + " cannot be opened (" + opened.error() +
                "); settings are kept in memory for this run");
-  _persistent = false;
-  TryOpen(":memory:", error);
+  OpenInMemory();
 }
 
 void PreferenceStore::MoveAsideAndReopen(const std::string& error) {
@@ -194,19 +195,22 @@ void PreferenceStore::MoveAsideAndReopen(const std::string& error) {
     Log::Warning("Preference store " + _path.string() + " cannot be read (" + error +
                  ") nor moved aside (" + aside.error() + "); settings are kept in memory for "
                  "this run");
-    _persistent = false;
-    std::string ignored;
-    TryOpen(":memory:", ignored);
+    OpenInMemory();
     return;
   }
   Log::Warning("Preference store " + _path.string() + " cannot be read (" + error +
                "); moved it to " + aside.value().string() + " and started a fresh store");
-  std::string again;
-  if (TryOpen(_path, again)) return;
-  Log::Warning("Preference store " + _path.string() + " cannot be created (" + again +
+  const Result<void> again = TryOpen(_path);
+  if (again.ok()) return;
+  Log::Warning("Preference store " + _path.string() + " cannot be created (" + again.error() +
                "); settings are kept in memory for this run");
+  OpenInMemory();
+}
+
+void PreferenceStore::OpenInMemory() {
   _persistent = false;
-  TryOpen(":memory:", again);
+  // SQLite's memory database needs no file; should even that fail, reads answer the defaults.
+  (void)TryOpen(":memory:");
 }
 
 bool PreferenceStore::Recoverable(int code) const {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 struct sqlite3;
 
 namespace engine {
@@ -36,6 +38,7 @@ class PreferenceStore {
 
   /// The game's store: kFileName in Folders::Config(), opened on first use and opened again when
   /// the configuration folder has changed since (a test or the command line set another one).
+  /// Class-wide: each Engine starts without it and closes it when it ends.
   static PreferenceStore& Shared();
   /// Closes the shared store; the next Shared() opens it again.
   static void CloseShared();
@@ -59,10 +62,13 @@ class PreferenceStore {
   class Statement;
 
   void Open();
-  bool TryOpen(const std::filesystem::path& file, std::string& error);
-  /// False, with the reason, when the open database is not a store of ours (other tables, other
-  /// columns, values of the wrong type), which would otherwise fail on every read.
-  bool CheckShape(std::string& error);
+  /// Opens `file` as the store, or the reason it cannot be one (the store is closed then).
+  Result<void> TryOpen(const std::filesystem::path& file);
+  /// The reason when the open database is not a store of ours (other tables, other columns,
+  /// values of the wrong type), which would otherwise fail on every read.
+  Result<void> CheckShape();
+  /// The store of last resort: in memory for this run.
+  void OpenInMemory();
   void MoveAsideAndReopen(const std::string& error);
   void Close();
   template <class Bind>

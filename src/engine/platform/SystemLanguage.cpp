@@ -6,10 +6,16 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/core/ClassWide.h"
+
 namespace engine {
 namespace {
 
-std::string g_override;
+// Set by the program for its run; a fresh Engine starts from the device's own language.
+struct Override {
+  std::string code;
+};
+ClassWide<Override> g_override;
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -63,14 +69,14 @@ SystemLanguageId SystemLanguage::FromLocale(std::string_view locale) {
 }
 
 SystemLanguageId SystemLanguage::Current() {
-  if (!g_override.empty()) return FromLocale(g_override);
+  if (!g_override.code.empty()) return FromLocale(g_override.code);
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     if (const char* value = std::getenv(variable); value && *value) return FromLocale(value);
   }
   return SystemLanguageId::English;
 }
 
-void SystemLanguage::SetOverride(std::string code) { g_override = std::move(code); }
+void SystemLanguage::SetOverride(std::string code) { g_override.code = std::move(code); }
 
 const char* SystemLanguage::Name(SystemLanguageId language) {
   switch (language) {

@@ -27,9 +27,9 @@ enum class SystemLanguageId {
 };
 
 /// The device's language. The program calls SetOverride from `--system-language CODE` (an empty
-/// code clears it); otherwise the locale environment is read, first of LC_ALL, LC_MESSAGES, LANG
-/// that is set and not empty, as the C library does. "C", "POSIX" and no locale at all are
-/// English.
+/// code clears it; each Engine starts without one); otherwise the locale environment is read,
+/// first of LC_ALL, LC_MESSAGES, LANG that is set and not empty, as the C library does. "C",
+/// "POSIX" and no locale at all are English.
 class SystemLanguage {
  public:
   static SystemLanguageId Current();

@@ -17,7 +17,7 @@ bool WritePng(const std::filesystem::path& path, glm::ivec2 size, const std::vec
     if (error != nullptr) *error = std::move(why);
     return false;
   };
-  if (size.x <= 0 || size.y <= 0 || rgba.size() != static_cast<std::size_t>(size.x) * size.y * 4) {
+  if (size.x <= 0 || size.y <= 0 || rgba.size() != static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4) {
     return fail("no pixels to write");
   }
   if (path.has_parent_path()) {
@@ -43,9 +43,9 @@ bool WritePng(const std::filesystem::path& path, glm::ivec2 size, const std::vec
     const ssize_t written = ::write(fd, png.data() + done, png.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) {
-      const int error = errno;
+      const int code = errno;
       ::close(fd);
-      return fail("cannot write " + path.string() + ": " + std::strerror(error));
+      return fail("cannot write " + path.string() + ": " + std::strerror(code));
     }
     done += static_cast<std::size_t>(written);
   }

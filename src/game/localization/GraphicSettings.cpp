@@ -61,15 +61,17 @@ void GraphicSettings::FillFromKeys() {
   if (nameKeys.empty()) return;
   const StringTable* table = StringTable::Shipped();
   if (!table) return;
-  for (int i = 0; i < kLanguageCount; ++i) (this->*kFields[i]).clear();
+  for (std::size_t i = 0; i < kFields.size(); ++i) (this->*kFields[i]).clear();
   for (const TextKey& key : nameKeys) {
     const Translations* names = table->Find(key.key);
-    for (int i = 0; i < kLanguageCount; ++i) (this->*kFields[i]).push_back(names ? (*names)[i] : key.key);
+    for (std::size_t i = 0; i < kFields.size(); ++i) (this->*kFields[i]).push_back(names ? (*names)[i] : key.key);
   }
   nameKeys.clear();
 }
 
-std::vector<std::string>& GraphicSettings::NamesOf(int language) { return this->*kFields[language]; }
+std::vector<std::string>& GraphicSettings::NamesOf(int language) {
+  return this->*kFields[static_cast<std::size_t>(language)];
+}
 
 std::string GraphicSettings::LevelName(int language, int level) {
   if (!IsLanguage(language)) language = 0;
@@ -78,7 +80,7 @@ std::string GraphicSettings::LevelName(int language, int level) {
     return ShownIn(language, names[static_cast<std::size_t>(level)]);
   }
   engine::QualitySettings* quality = Quality();
-  if (quality && level >= 0 && level < quality->count()) return quality->levels()[level].name;
+  if (quality && level >= 0 && level < quality->count()) return quality->levels()[static_cast<std::size_t>(level)].name;
   return {};
 }
 

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsJoint.h"
 #include "support/CaseNames.h"
@@ -384,6 +387,102 @@ TEST_F(BulletWorldTest, ConeTwistHoldsItsSwingLimitAndAnchor) {
   EXPECT_GT(worst, 0.3f);
   EXPECT_LT(worst, 0.5f + 0.15f);
 }
+
+// Calls a function from inside the world's next step, where Bullet calls its own callbacks.
+struct InsideStep : btActionInterface {
+  explicit InsideStep(std::function<void()> call) : during(std::move(call)) {}
+  void updateAction(btCollisionWorld*, btScalar) override {
+    if (during) during();
+    during = nullptr;
+  }
+  void debugDraw(btIDebugDraw*) override {}
+  std::function<void()> during;
+};
+
+struct LockedCase {
+  const char* name;
+  // What the step's callback tries on a world of two balls joined by a hinge.
+  std::function<void(BulletWorld&, PhysicsBody* ball, PhysicsJoint* joint)> call;
+};
+
+class LockedWorldTest : public BulletWorldTest, public ::testing::WithParamInterface<LockedCase> {};
+
+TEST_P(LockedWorldTest, ChangesFromInsideAStepAreRefusedWithAnErrorAndTheWorldGoesOn) {
+  PhysicsBody* ball = Ball({0, 2, 0});
+  PhysicsBody* other = Ball({0, 3, 0});
+  JointSettings j;
+  j.kind = JointKind::Hinge;
+  j.body = ball;
+  j.connected = other;
+  PhysicsJoint* joint = world.CreateJoint(j);
+  ASSERT_NE(joint, nullptr);
+
+  InsideStep inside([&] { GetParam().call(world, ball, joint); });
+  world.bullet().addAction(&inside);
+  LogCapture log;
+  world.Step(0.02f);
+  world.bullet().removeAction(&inside);
+  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+  EXPECT_TRUE(log.Contains("from inside the step was ignored"));
+  EXPECT_EQ(world.bodyCount(), 2u);
+  ASSERT_EQ(ball->joints().size(), 1u);
+  EXPECT_TRUE(joint->attached());
+
+  // Between steps the same calls work again.
+  world.DestroyJoint(joint);
+  world.DestroyBody(other);
+  world.Step(0.02f);
+  EXPECT_EQ(world.bodyCount(), 1u);
+  EXPECT_TRUE(ball->joints().empty());
+  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, LockedWorldTest,
+    ::testing::Values(LockedCase{"create body",
+                                 [](BulletWorld& w, PhysicsBody*, PhysicsJoint*) {
+                                   BodySettings s;
+                                   s.shapes = {ShapeSettings::Sphere(0.1f)};
+                                   EXPECT_EQ(w.CreateBody(s), nullptr);
+                                 }},
+                      LockedCase{"destroy body", [](BulletWorld& w, PhysicsBody* b, PhysicsJoint*) { w.DestroyBody(b); }},
+                      LockedCase{"create joint",
+                                 [](BulletWorld& w, PhysicsBody* b, PhysicsJoint*) {
+                                   JointSettings j;
+                                   j.body = b;
+                                   EXPECT_EQ(w.CreateJoint(j), nullptr);
+                                 }},
+                      LockedCase{"destroy joint", [](BulletWorld& w, PhysicsBody*, PhysicsJoint* j) { w.DestroyJoint(j); }},
+                      LockedCase{"step", [](BulletWorld& w, PhysicsBody*, PhysicsJoint*) { w.Step(0.02f); }}),
+    testing_support::ByName{});
+
+struct BadLayerCase {
+  const char* name;
+  int layerA;
+  int layerB;
+};
+
+class BadLayerTest : public BulletWorldTest, public ::testing::WithParamInterface<BadLayerCase> {};
+
+TEST_P(BadLayerTest, IsLoggedAndChangesNothing) {
+  const auto [name, a, b] = GetParam();
+  LogCapture log;
+  world.SetLayersCollide(a, b, false);
+  EXPECT_FALSE(world.LayersCollide(a, b));
+  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
+  const int bad = (a < 0 || a >= kLayerCount) ? a : b;
+  EXPECT_EQ(world.LayerMask(bad), 0u);
+  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 3u);
+  EXPECT_TRUE(log.Contains("layer " + std::to_string(bad) + " was ignored"));
+  for (int layer = 0; layer < kLayerCount; ++layer) EXPECT_EQ(world.LayerMask(layer), kAllLayers) << layer;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, BadLayerTest,
+                         ::testing::Values(BadLayerCase{"below the first", -1, 0},
+                                           BadLayerCase{"past the last", 5, kLayerCount},
+                                           BadLayerCase{"both out", kLayerCount, -3},
+                                           BadLayerCase{"far below", INT_MIN, 31}),
+                         testing_support::ByName{});
 
 }  // namespace
 }  // namespace engine

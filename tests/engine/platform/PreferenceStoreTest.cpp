@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Folders.h"
@@ -272,6 +273,22 @@ TEST_F(PreferenceStoreTest, TheSharedStoreFollowsTheConfigurationFolder) {
   Folders::Set(_folder / "data", _folder / "config");
   EXPECT_EQ(PreferenceStore::Shared().GetString("BallID"), "Ball_2");
   PreferenceStore::CloseShared();
+  Folders::Set({}, {});
+}
+
+TEST_F(PreferenceStoreTest, EachEngineOpensTheSharedStoreAfreshAndClosesItWhenItEnds) {
+  Folders::Set(_folder / "data", _folder / "config");
+  {
+    Engine engine;
+    PreferenceStore::Shared().SetString("BallID", "Ball_2");
+  }
+  // Closed with the Engine: the files can go, and the next Engine's store starts a new one.
+  for (const char* journal : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + journal);
+  {
+    Engine engine;
+    EXPECT_FALSE(PreferenceStore::Shared().HasKey("BallID"));
+    EXPECT_TRUE(std::filesystem::exists(file()));
+  }
   Folders::Set({}, {});
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/EnvironmentGuard.h"
 
 namespace engine {
@@ -58,6 +59,19 @@ TEST(SystemLanguageTest, EnvironmentPrecedenceAndOverride) {
   EXPECT_EQ(SystemLanguage::Current(), Id::ChineseTraditional);
   SystemLanguage::SetOverride("");
   EXPECT_EQ(SystemLanguage::Current(), Id::German);
+}
+
+TEST(SystemLanguageTest, EachEngineStartsWithoutAnOverrideAndLeavesNone) {
+  EnvironmentGuard env;
+  env.Set("LC_ALL", "fr_FR");
+  SystemLanguage::SetOverride("ja_JP");
+  {
+    Engine engine;
+    EXPECT_EQ(SystemLanguage::Current(), Id::French);
+    SystemLanguage::SetOverride("ja_JP");
+    EXPECT_EQ(SystemLanguage::Current(), Id::Japanese);
+  }
+  EXPECT_EQ(SystemLanguage::Current(), Id::French);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
-// Conversions between the engine's glm maths and Bullet's. Internal to the physics layer: nothing
-// outside src/engine/physics includes Bullet.
+// Conversions between the engine's glm maths and Bullet's. Internal to the physics layer: no
+// public physics header includes Bullet, and outside src/engine/physics only the physics tests
+// and bench look into it.
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
