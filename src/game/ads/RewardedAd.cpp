@@ -3,12 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Operations.h"
+#include "game/achievements/AchievementsLogic.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardedAdProvider.h"
 #include "game/gameplay/AchievementReports.h"
-#include "game/gameplay/BallsRainLogic.h"
 #include "game/gameplay/BodyHitSystem.h"
-#include "game/menu/AchievementsLogic.h"
+#include "game/hazards/BallsRainLogic.h"
 
 namespace game {
 
