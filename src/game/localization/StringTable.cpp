@@ -56,17 +56,6 @@ const StringTable* StringTable::Shipped() {
   return loaded.value().get();
 }
 
-void RegisterLocalizationAssets(engine::Assets& assets) {
-  assets.RegisterLoader<StringTable>(
-      {".json"},
-      [](engine::Assets&, const std::string&,
-         const std::filesystem::path& file) -> engine::Result<std::shared_ptr<StringTable>> {
-        auto json = engine::Assets::ParseJsonFile(file);
-        if (!json) return engine::Error{json.error()};
-        return StringTable::Parse(json.value(), file.string());
-      });
-}
-
 std::string ShownTranslation(const Translations& translations, int language) {
   if (!IsLanguage(language)) language = 0;
   return ShownIn(language, translations[static_cast<std::size_t>(language)]);
