@@ -37,7 +37,7 @@ void RewardedAd::ClickButtonShowAd() {
 void RewardedAd::Unavailable(const std::string& id) {
   if (id != _AdID || !unavailableNotice) return;
   unavailableNotice->SetActive(true);
-  _noticeEndsAt = engine::Engine::Get().time().unscaledTime() + noticeSeconds;
+  _noticeEndsAt = engine::Engine::Get().time().unscaledTime() + static_cast<double>(noticeSeconds);
 }
 
 void RewardedAd::Update() {
