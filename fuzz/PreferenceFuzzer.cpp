@@ -15,8 +15,8 @@
 #include "FuzzSupport.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/achievements/LanguagesAchievementGroup.h"
 #include "game/data/PreferenceKeys.h"
-#include "game/menu/LanguagesAchievementGroup.h"
 
 namespace {
 

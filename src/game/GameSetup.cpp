@@ -6,13 +6,16 @@
 #include "engine/physics/PhysicsSetup.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/ui/UiSetup.h"
+#include "game/achievements/AchievementsSetup.h"
 #include "game/ads/AdsSetup.h"
 #include "game/audio/AudioSetup.h"
 #include "game/data/DataSetup.h"
 #include "game/flow/FlowSetup.h"
 #include "game/gameplay/GameplaySetup.h"
+#include "game/hazards/HazardsSetup.h"
 #include "game/localization/LocalizationSetup.h"
 #include "game/menu/MenuSetup.h"
+#include "game/props/PropsSetup.h"
 #include "game/replay/ReplaySetup.h"
 #include "game/settings/SettingsSetup.h"
 
@@ -34,8 +37,11 @@ void RegisterGame(engine::Engine& engine) {
   RegisterDataComponents(registry);
   RegisterAudioGameComponents(registry);
   RegisterGameplayComponents(registry);
+  RegisterHazardsComponents(registry);
+  RegisterPropsComponents(registry);
   RegisterLocalization(registry, assets);
-  RegisterMenuComponents(registry, assets);
+  RegisterAchievementsComponents(registry, assets);
+  RegisterMenuComponents(registry);
   RegisterFlowComponents(registry);
   RegisterAdsComponents(registry);
   RegisterSettingsComponents(registry);

@@ -15,8 +15,8 @@ FullScreenVerdict AdFairness::Judge(const AdsSettings& settings, const FairnessI
   // Motion first: a throw in flight is the worst moment, whatever the clocks say, and the player
   // owes this advertisement nothing more than a later switch.
   if (inputs.playInMotion) return FullScreenVerdict::WaitForNextSwitch;
-  if (inputs.firstSession && inputs.sessionSeconds < settings.firstSessionQuietSeconds) return FullScreenVerdict::Skip;
-  if (inputs.secondsSinceLastFullScreen && *inputs.secondsSinceLastFullScreen < settings.secondsBetweenFullScreenAds)
+  if (inputs.firstSession && inputs.sessionSeconds < static_cast<double>(settings.firstSessionQuietSeconds)) return FullScreenVerdict::Skip;
+  if (inputs.secondsSinceLastFullScreen && *inputs.secondsSinceLastFullScreen < static_cast<double>(settings.secondsBetweenFullScreenAds))
     return FullScreenVerdict::Skip;
   return FullScreenVerdict::Show;
 }

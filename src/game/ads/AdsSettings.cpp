@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ClassWide.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/FileRead.h"
@@ -61,7 +62,11 @@ const std::vector<Limit>& Limits() {
   return limits;
 }
 
-std::optional<AdsSettings> g_current;
+// The settings in force, read from the files the first time an engine asks for them.
+struct InForce {
+  std::optional<AdsSettings> settings;
+};
+engine::ClassWide<InForce> g_current;
 
 std::filesystem::path ShippedFile() {
   const std::vector<std::string> extensions{".json"};
@@ -132,12 +137,10 @@ AdsSettings AdsSettings::Resolve(const std::filesystem::path& shipped, const std
 }
 
 const AdsSettings& AdsSettings::Current() {
-  if (!g_current) g_current = Resolve(ShippedFile(), engine::Folders::Config() / kFileName);
-  return *g_current;
+  if (!g_current.settings) g_current.settings = Resolve(ShippedFile(), engine::Folders::Config() / kFileName);
+  return *g_current.settings;
 }
 
-void AdsSettings::SetCurrent(const AdsSettings& settings) { g_current = settings; }
-
-void AdsSettings::Reset() { g_current.reset(); }
+void AdsSettings::SetCurrent(const AdsSettings& settings) { g_current.settings = settings; }
 
 }  // namespace game

@@ -62,12 +62,11 @@ struct AdsSettings {
   static AdsSettings Resolve(const std::filesystem::path& shipped, const std::filesystem::path& override);
 
   /// The settings in force: resolved from the shipped asset and the configuration folder the first
-  /// time they are asked for.
+  /// time they are asked for in an engine's life (a fresh engine reads the files again).
   static const AdsSettings& Current();
-  /// Replaces the settings in force (tests, and a fresh start with other folders).
+  /// Replaces the settings in force until the engine ends (tests, and a fresh start with other
+  /// folders).
   static void SetCurrent(const AdsSettings& settings);
-  /// Forgets the settings in force, so the next Current() reads the files again.
-  static void Reset();
 };
 
 }  // namespace game

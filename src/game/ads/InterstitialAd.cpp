@@ -4,29 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
-#include "engine/core/SingleInstance.h"
 #include "game/ads/AdsPlatform.h"
 
 namespace game {
-namespace {
-// An adapter lives as long as the object that holds it.
-engine::SingleInstance<InterstitialAd, engine::kFirstWins> g_instance;
-}  // namespace
-
-InterstitialAd* InterstitialAd::Instance() { return g_instance.get(); }
 
 void InterstitialAd::Awake() {
-  if (!g_instance.Claim(*this)) return;
+  if (!Claim()) return;
   _adUnitId = kRunsOnIos ? iOSAdUnitId : androidAdUnitId;
-}
-
-void InterstitialAd::Start() {
-  if (Instance() == this) LoadAd();
-}
-
-void InterstitialAd::OnDestroy() {
-  SecondaryAdUnits::OnDestroy();
-  g_instance.Release(*this);
 }
 
 void InterstitialAd::ReflectOperations(engine::Operations& ops) { ops("ShowAd", &InterstitialAd::ShowAd); }

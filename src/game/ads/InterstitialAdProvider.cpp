@@ -29,7 +29,7 @@ void InterstitialAdProvider::OnDestroy() {
   Drop(_interstitial);
   Drop(_onScreen);
   if (_showPauseHeld) AdsManager::PauseGameAd(false);
-  if (_leftApplication) AdsManager::PauseGameAd(false);
+  ReturnToGame();
   g_instance.Release(*this);
 }
 
@@ -94,18 +94,6 @@ void InterstitialAdProvider::HandleFailedToLoad(PrimaryAdObject& ad, const std::
   if (&ad != _interstitial.get()) return;
   if (!_retry.Failed(Now(), AdsSettings::Current()))
     engine::Log::Info("Full-screen advertisement unavailable (" + message + "); no more tries until one is asked for");
-}
-
-void InterstitialAdProvider::HandleReturnedToApplication(PrimaryAdObject&) {
-  if (!_leftApplication) return;
-  _leftApplication = false;
-  AdsManager::PauseGameAd(false);
-}
-
-void InterstitialAdProvider::HandleLeftApplication(PrimaryAdObject&) {
-  if (_leftApplication) return;
-  _leftApplication = true;
-  AdsManager::PauseGameAd(true);
 }
 
 void InterstitialAdProvider::HandleShown(PrimaryAdObject& ad) {

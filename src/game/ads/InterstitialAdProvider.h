@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "game/ads/LoadRetry.h"
 #include "game/ads/PrimaryAdListener.h"
+#include "game/ads/PrimaryAdProvider.h"
 #include "game/ads/PrimaryAdsSdk.h"
 
 namespace game {
@@ -17,7 +18,7 @@ namespace game {
 ///
 /// A single instance that does not keep its object across scene loads itself: it lives on the
 /// facade's persistent object. A duplicate removes its own object.
-class InterstitialAdProvider : public engine::Behaviour, public PrimaryAdListener {
+class InterstitialAdProvider : public PrimaryAdProvider {
   TUMBLE_COMPONENT(InterstitialAdProvider)
 
  public:
@@ -39,8 +40,6 @@ class InterstitialAdProvider : public engine::Behaviour, public PrimaryAdListene
 
   void HandleLoaded(PrimaryAdObject& ad) override;
   void HandleFailedToLoad(PrimaryAdObject& ad, const std::string& message) override;
-  void HandleReturnedToApplication(PrimaryAdObject& ad) override;
-  void HandleLeftApplication(PrimaryAdObject& ad) override;
   void HandleShown(PrimaryAdObject& ad) override;
   void HandleDismissed(PrimaryAdObject& ad) override;
   void HandleImpression(PrimaryAdObject& ad) override;
@@ -55,7 +54,6 @@ class InterstitialAdProvider : public engine::Behaviour, public PrimaryAdListene
   /// `_interstitial`.
   std::shared_ptr<PrimaryInterstitial> _onScreen;
   bool _showPauseHeld = false;
-  bool _leftApplication = false;
   bool _isInstance = false;
   LoadRetry _retry;
 };

@@ -7,7 +7,7 @@ namespace game {
 double LoadRetry::DelayAfter(int failure, const AdsSettings& settings) {
   double delay = settings.retryFirstDelaySeconds;
   // Doubling stops at the cap, so a long run of failures cannot overflow the delay.
-  for (int i = 1; i < failure && delay < settings.retryMaxDelaySeconds; ++i) delay *= 2.0;
+  for (int i = 1; i < failure && delay < static_cast<double>(settings.retryMaxDelaySeconds); ++i) delay *= 2.0;
   return std::min<double>(delay, settings.retryMaxDelaySeconds);
 }
 

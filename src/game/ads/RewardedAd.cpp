@@ -3,12 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Operations.h"
+#include "game/achievements/AchievementsLogic.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardedAdProvider.h"
 #include "game/gameplay/AchievementReports.h"
-#include "game/gameplay/BallsRainLogic.h"
 #include "game/gameplay/BodyHitSystem.h"
-#include "game/menu/AchievementsLogic.h"
+#include "game/hazards/BallsRainLogic.h"
 
 namespace game {
 
@@ -37,7 +37,7 @@ void RewardedAd::ClickButtonShowAd() {
 void RewardedAd::Unavailable(const std::string& id) {
   if (id != _AdID || !unavailableNotice) return;
   unavailableNotice->SetActive(true);
-  _noticeEndsAt = engine::Engine::Get().time().unscaledTime() + noticeSeconds;
+  _noticeEndsAt = engine::Engine::Get().time().unscaledTime() + static_cast<double>(noticeSeconds);
 }
 
 void RewardedAd::Update() {

@@ -27,7 +27,7 @@ void RewardedAdProvider::Awake() {
 void RewardedAdProvider::OnDestroy() {
   if (!_isInstance) return;
   for (Request& r : _requests) Finish(r);
-  if (_leftApplication) AdsManager::PauseGameAd(false);
+  ReturnToGame();
   g_instance.Release(*this);
 }
 
@@ -118,18 +118,6 @@ void RewardedAdProvider::HandleFailedToLoad(PrimaryAdObject& ad, const std::stri
   if (&ad != _rewardedAd.get()) return;
   _retry.Failed(Now(), AdsSettings::Current());
   if (request->showWhenLoaded && !request->rewardId.empty()) RewardUnavailableEvent.Raise(request->rewardId);
-}
-
-void RewardedAdProvider::HandleReturnedToApplication(PrimaryAdObject&) {
-  if (!_leftApplication) return;
-  _leftApplication = false;
-  AdsManager::PauseGameAd(false);
-}
-
-void RewardedAdProvider::HandleLeftApplication(PrimaryAdObject&) {
-  if (_leftApplication) return;
-  _leftApplication = true;
-  AdsManager::PauseGameAd(true);
 }
 
 void RewardedAdProvider::HandleShown(PrimaryAdObject& ad) {

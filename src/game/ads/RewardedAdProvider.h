@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "game/ads/LoadRetry.h"
 #include "game/ads/PrimaryAdListener.h"
+#include "game/ads/PrimaryAdProvider.h"
 #include "game/ads/PrimaryAdsSdk.h"
 #include "game/ads/RewardType.h"
 
@@ -24,7 +25,7 @@ namespace game {
 /// advertisement waits, loaded, for the player to ask again rather than appearing on its own.
 ///
 /// A single instance on the facade's persistent object; a duplicate removes its own object.
-class RewardedAdProvider : public engine::Behaviour, public PrimaryAdListener {
+class RewardedAdProvider : public PrimaryAdProvider {
   TUMBLE_COMPONENT(RewardedAdProvider)
 
  public:
@@ -48,8 +49,6 @@ class RewardedAdProvider : public engine::Behaviour, public PrimaryAdListener {
 
   void HandleLoaded(PrimaryAdObject& ad) override;
   void HandleFailedToLoad(PrimaryAdObject& ad, const std::string& message) override;
-  void HandleReturnedToApplication(PrimaryAdObject& ad) override;
-  void HandleLeftApplication(PrimaryAdObject& ad) override;
   void HandleShown(PrimaryAdObject& ad) override;
   void HandleDismissed(PrimaryAdObject& ad) override;
   void HandleRewarded(PrimaryAdObject& ad, int amount, const std::string& type) override;
@@ -73,7 +72,6 @@ class RewardedAdProvider : public engine::Behaviour, public PrimaryAdListener {
   std::shared_ptr<PrimaryRewardedAd> _rewardedAd;
   std::string _blockId;
   std::vector<Request> _requests;
-  bool _leftApplication = false;
   bool _isInstance = false;
   LoadRetry _retry;
 };

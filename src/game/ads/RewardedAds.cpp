@@ -4,32 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
-#include "engine/core/SingleInstance.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsPlatform.h"
 
 namespace game {
-namespace {
-// An adapter lives as long as the object that holds it.
-engine::SingleInstance<RewardedAds, engine::kFirstWins> g_instance;
-}  // namespace
-
-RewardedAds* RewardedAds::Instance() { return g_instance.get(); }
 
 void RewardedAds::Awake() {
-  if (!g_instance.Claim(*this)) return;
-  _isInstance = true;
+  if (!Claim()) return;
   _adUnitId = kRunsOnIos ? iOSAdUnitId : androidAdUnitId;
   _adUnitIdSecond = kRunsOnIos ? iOSAdUnitIdSecond : androidAdUnitIdSecond;
-}
-
-void RewardedAds::Start() {
-  if (Instance() == this) LoadAd();
-}
-
-void RewardedAds::OnDestroy() {
-  SecondaryAdUnits::OnDestroy();
-  g_instance.Release(*this);
 }
 
 void RewardedAds::ReflectOperations(engine::Operations& ops) { ops("ShowAd", &RewardedAds::ShowAd); }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/ads/SecondaryAdUnits.h"
+#include "game/ads/SecondaryAdAdapter.h"
 
 namespace game {
 
@@ -11,10 +11,7 @@ namespace game {
 /// `ShowAd(id)` is for controls: it pauses the game and shows unit `id`; a show watched to the end
 /// on one of the two units announces its reward through AdsManager::RewardAdCloseEvent, and every
 /// show's end lets the game go on.
-///
-/// A single instance that does not keep its object across scene loads itself; a duplicate removes
-/// its own object and loads nothing.
-class RewardedAds : public SecondaryAdUnits {
+class RewardedAds : public SecondaryAdAdapter<RewardedAds> {
   TUMBLE_COMPONENT(RewardedAds)
 
  public:
@@ -23,16 +20,11 @@ class RewardedAds : public SecondaryAdUnits {
   static constexpr const char* iOSAdUnitId = "Rewarded_iOS";
   static constexpr const char* iOSAdUnitIdSecond = "Rewarded_iOS_Second";
 
-  static RewardedAds* Instance();
-
   void LoadAd();
   void ShowAd(const std::string& id);
-  const std::string& adUnitId() const { return _adUnitId; }
   const std::string& adUnitIdSecond() const { return _adUnitIdSecond; }
 
   void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
   void ReflectOperations(engine::Operations& ops) override;
 
   void OnAdLoaded(const std::string& unitId) override;
@@ -41,9 +33,7 @@ class RewardedAds : public SecondaryAdUnits {
   void OnShowComplete(const std::string& unitId, SecondaryCompletion state) override;
 
  private:
-  std::string _adUnitId;
   std::string _adUnitIdSecond;
-  bool _isInstance = false;
 };
 
 }  // namespace game

@@ -32,8 +32,8 @@ double Now() { return engine::Engine::Get().time().unscaledTime(); }
 template <class Base>
 class StandInAd : public Base, public std::enable_shared_from_this<StandInAd<Base>> {
  public:
-  StandInAd(StandInAdsSdk& sdk, std::string unitId, bool rewarded)
-      : _sdk(&sdk), _unitId(std::move(unitId)), _rewarded(rewarded) {}
+  StandInAd(StandInAdsSdk& sdk, std::string unitId, bool isRewarded)
+      : _sdk(&sdk), _unitId(std::move(unitId)), _rewarded(isRewarded) {}
 
   void Load(const PrimaryAdRequest&) override {
     StandInAdsSdk* sdk = _sdk.get();

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Assets.h"
+#include "engine/core/ClassWide.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@ namespace {
 
 using engine::Log;
 
+// The pair in force lives as long as the engine: a fresh engine reads the settings files again.
 struct CipherState {
   std::optional<CipherSettings> given;   // SetCipher
   std::optional<CipherSettings> loaded;  // from the files, for `loadedFor`
@@ -27,10 +29,13 @@ struct CipherState {
   std::filesystem::path shippedFile;  // empty: the default
   bool resolved = false;
 };
-CipherState g_cipher;
+engine::ClassWide<CipherState> g_cipher;
 
 // Files that could not be read or moved aside this run: a save must not replace them.
-std::set<std::filesystem::path> g_held;
+struct HeldFiles {
+  std::set<std::filesystem::path> files;
+};
+engine::ClassWide<HeldFiles> g_held;
 
 std::filesystem::path DataDirectory() { return engine::Folders::Data() / DataSaver::kFolderName; }
 
@@ -249,13 +254,13 @@ void DataSaver::Undecodable(std::string_view dataFileName, const std::string& wh
 
 void DataSaver::HoldSaves(const std::filesystem::path& file, bool hold) {
   if (hold) {
-    g_held.insert(file);
+    g_held.files.insert(file);
   } else {
-    g_held.erase(file);
+    g_held.files.erase(file);
   }
 }
 
-bool DataSaver::SavesHeld(const std::filesystem::path& file) { return g_held.contains(file); }
+bool DataSaver::SavesHeld(const std::filesystem::path& file) { return g_held.files.contains(file); }
 
 std::optional<std::string> DataSaver::GetEncryptData(std::string_view dataFileName) {
   const std::filesystem::path file = FileFor(dataFileName);

@@ -57,8 +57,9 @@ class DataSaver {
   /// A path as the log shows it: every "/" replaced by "\".
   static std::string LoggedPath(const std::filesystem::path& path);
 
-  /// Uses these settings from now on instead of the settings files (tests, tools). None goes back
-  /// to the files. The pair must have 32 and 16 characters.
+  /// Uses these settings from now on instead of the settings files (tests, tools), until the
+  /// engine ends: a fresh engine goes back to the files. None goes back to the files at once. The
+  /// pair must have 32 and 16 characters.
   static void SetCipher(std::optional<CipherSettings> settings);
   /// The settings file shipped with the game's assets: the asset "settings/cipher" (found under the
   /// running engine's asset folders) unless another file was set (an empty path restores that).

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/platform/PreferenceStore.h"
+#include "game/achievements/AchievementsLogic.h"
 #include "game/data/PreferenceKeys.h"
-#include "game/menu/AchievementsLogic.h"
 
 namespace game::achievement_reports {
 namespace {

@@ -16,10 +16,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameSpeed.h"
+#include "game/achievements/AchievementsLogic.h"
 #include "game/data/DataManager.h"
 #include "game/flow/SceneSwitch.h"
 #include "game/gameplay/GameMath.h"
-#include "game/menu/AchievementsLogic.h"
 #include "game/settings/DamagePalette.h"
 #include "game/settings/InterfacePreferences.h"
 

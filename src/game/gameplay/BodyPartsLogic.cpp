@@ -88,7 +88,7 @@ void BodyPartsLogic::HitEffect(const engine::Collision& collision, float percent
                                                    hitParticle->root().transform().localRotation());
   effect->transform().SetLocalScale(effect->transform().localScale() * percent);
   ReplaySystem::NoteEffect(ReplayEffect::Placed(hitParticle, *effect));
-  _timeNextHitParticle = now + e.random().Range(0.1f, 0.4f);
+  _timeNextHitParticle = now + static_cast<double>(e.random().Range(0.1f, 0.4f));
 }
 
 void BodyPartsLogic::ReleaseFigure() {

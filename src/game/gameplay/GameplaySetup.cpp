@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -16,6 +17,7 @@
 #include "game/gameplay/PlayerLogic.h"
 #include "game/gameplay/PlayerSpawnManager.h"
 #include "game/gameplay/ShootLogic.h"
+#include "game/gameplay/SlowTimeLogic.h"
 #include "game/gameplay/SoundBall.h"
 #include "game/gameplay/Trampoline.h"
 
@@ -32,8 +34,10 @@ void RegisterGameplayComponents(engine::ComponentRegistry& registry) {
   registry.Register<FollowerCamera>();
   registry.Register<LevelBuilder>();
   registry.Register<Trampoline>();
-  RegisterHazardComponents(registry);
-  RegisterSlowTimeComponents(registry);
+  registry.Register<SlowTimeLogic>();
+  // The switch's sounds play through a source next to it on the HUD, so wherever the switch can be
+  // named the source can be too (registering a type again changes nothing).
+  registry.Register<engine::AudioSource>();
 }
 
 void NameGameplayLayers(engine::Engine& engine) {

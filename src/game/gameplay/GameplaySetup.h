@@ -9,13 +9,8 @@ namespace game {
 
 /// Makes the level's component types nameable in scenes and templates: BodyHitSystem,
 /// BodyPartsLogic, PlayerLogic, PlayerSpawnManager, BallLogic, SoundBall, ShootLogic,
-/// FollowerCamera, LevelBuilder, Trampoline.
+/// FollowerCamera, LevelBuilder, Trampoline and the slow-motion switch (SlowTimeLogic).
 void RegisterGameplayComponents(engine::ComponentRegistry& registry);
-
-/// The level hazards and props (force fields, spawners, moving props); in HazardSetup.cpp.
-void RegisterHazardComponents(engine::ComponentRegistry& registry);
-/// The slow-motion switch; in SlowTimeSetup.cpp.
-void RegisterSlowTimeComponents(engine::ComponentRegistry& registry);
 
 /// Names the game's object layers: "Player" (8, the figure's parts) and "Ball" (9). The camera's
 /// obstacle ray looks at "Default" only, so neither the figure nor the balls stop it. Call before

@@ -14,8 +14,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/achievements/AchievementsLogic.h"
 #include "game/data/DataManager.h"
-#include "game/menu/AchievementsLogic.h"
 #include "game/replay/ReplaySystem.h"
 
 namespace game {

@@ -27,7 +27,7 @@ void SoundBall::TryPlay() {
     replayed.volume = audioSource->volume;
     ReplaySystem::NoteEffect(replayed);
   }
-  _nextTimePlay = now + delayBetweenPlay;
+  _nextTimePlay = now + static_cast<double>(delayBetweenPlay);
 }
 
 }  // namespace game

@@ -9,11 +9,11 @@
 #include "engine/core/Template.h"
 #include "engine/ui/text/FontSet.h"
 #include "engine/ui/text/Utf8.h"
+#include "game/achievements/AchievementGroupSO.h"
 #include "game/localization/GraphicSettings.h"
 #include "game/localization/LocalizationSetting.h"
 #include "game/localization/LocalizationText.h"
 #include "game/localization/StringTable.h"
-#include "game/menu/AchievementGroupSO.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "game/localization/ButtonSwitchLocalization.h"
@@ -12,6 +13,17 @@
 #include "game/localization/StringTable.h"
 
 namespace game {
+
+void RegisterLocalizationAssets(engine::Assets& assets) {
+  assets.RegisterLoader<StringTable>(
+      {".json"},
+      [](engine::Assets&, const std::string&,
+         const std::filesystem::path& file) -> engine::Result<std::shared_ptr<StringTable>> {
+        auto json = engine::Assets::ParseJsonFile(file);
+        if (!json) return engine::Error{json.error()};
+        return StringTable::Parse(json.value(), file.string());
+      });
+}
 
 void RegisterLocalization(engine::ComponentRegistry& registry, engine::Assets& assets) {
   registry.Register<LocalizationManager>();

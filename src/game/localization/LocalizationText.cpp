@@ -42,14 +42,14 @@ void LocalizationText::FillFromKey() {
   const StringTable* table = StringTable::Shipped();
   const Translations* texts = table ? table->Find(key.key) : nullptr;
   if (!texts) return;  // checked at load; only a table that failed to load gets here
-  for (int i = 0; i < kLanguageCount; ++i) this->*kFields[static_cast<std::size_t>(i)] = (*texts)[i];
+  for (std::size_t i = 0; i < texts->size(); ++i) this->*kFields[i] = (*texts)[i];
   key.key.clear();
 }
 
 Translations LocalizationText::AllTexts() {
   FillFromKey();
   Translations texts;
-  for (int i = 0; i < kLanguageCount; ++i) texts[i] = this->*kFields[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = this->*kFields[i];
   return texts;
 }
 

@@ -5,11 +5,24 @@
 #include "engine/core/Fields.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/ClassWide.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/localization/LocalizationManager.h"
 
 namespace game {
+
+namespace {
+
+// What the texts have already said in this engine's life, so each trouble is one line, not one per
+// label or per frame.
+struct Warned {
+  bool unloadable = false;
+  std::set<std::string> missingKeys;
+};
+engine::ClassWide<Warned> g_warned;
+
+}  // namespace
 
 engine::Result<std::shared_ptr<StringTable>> StringTable::Parse(const nlohmann::json& json, const std::string& file) {
   engine::ReadContext ctx(file, nullptr);
@@ -46,25 +59,13 @@ const StringTable* StringTable::Shipped() {
   auto loaded = engine->assets().Load<StringTable>(kAssetName);
   if (!loaded) {
     // The cache does not keep failures; say it once per engine rather than once per label.
-    static const engine::Engine* warnedFor = nullptr;
-    if (warnedFor != engine) {
-      warnedFor = engine;
+    if (!g_warned.unloadable) {
+      g_warned.unloadable = true;
       engine::Log::Error("The interface texts cannot be loaded: " + loaded.error());
     }
     return nullptr;
   }
   return loaded.value().get();
-}
-
-void RegisterLocalizationAssets(engine::Assets& assets) {
-  assets.RegisterLoader<StringTable>(
-      {".json"},
-      [](engine::Assets&, const std::string&,
-         const std::filesystem::path& file) -> engine::Result<std::shared_ptr<StringTable>> {
-        auto json = engine::Assets::ParseJsonFile(file);
-        if (!json) return engine::Error{json.error()};
-        return StringTable::Parse(json.value(), file.string());
-      });
 }
 
 std::string ShownTranslation(const Translations& translations, int language) {
@@ -78,8 +79,7 @@ const Translations* Lookup(const std::string& key) {
   const StringTable* table = StringTable::Shipped();
   const Translations* texts = table ? table->Find(key) : nullptr;
   if (!texts && table) {
-    static std::set<std::string> warned;
-    if (warned.insert(key).second) engine::Log::Warning("No interface text \"" + key + "\"");
+    if (g_warned.missingKeys.insert(key).second) engine::Log::Warning("No interface text \"" + key + "\"");
   }
   return texts;
 }

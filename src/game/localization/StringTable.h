@@ -11,10 +11,6 @@
 #include "engine/core/Result.h"
 #include "game/localization/LanguageLocalization.h"
 
-namespace engine {
-class Assets;
-}
-
 namespace game {
 
 /// The thirteen texts of one key, in enumeration order, as stored (Arabian in reading order).
@@ -41,8 +37,6 @@ class StringTable {
  private:
   std::map<std::string, Translations> _entries;
 };
-
-void RegisterLocalizationAssets(engine::Assets& assets);
 
 /// `key` in the current language as a label shows it (Arabian reversed). An unknown key logs one
 /// warning and shows the key itself, so a missing text is visible rather than blank.

@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/achievements/AchievementsLogic.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/localization/LocalizationText.h"
 #include "game/localization/StringTable.h"
-#include "game/menu/AchievementsLogic.h"
 #include "game/menu/MainMenuLogic.h"
 
 namespace game {

@@ -7,7 +7,10 @@
 namespace game {
 namespace {
 
-constexpr glm::vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+// Channels of 0-255 are exact as floats.
+constexpr glm::vec4 Rgb(int r, int g, int b) {
+  return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
+}
 
 // A sequential blue ramp; from stop to stop no channel rises, so neither does the luminance.
 constexpr std::array<glm::vec4, 8> kRamp = {Rgb(0xDE, 0xEB, 0xF7), Rgb(0xC6, 0xDB, 0xEF), Rgb(0x9E, 0xCA, 0xE1),

@@ -48,7 +48,6 @@ class AdsTest : public GameplayTest {
   ~AdsTest() override {
     engine.scenes().ResetActive("Empty");
     AdsManager::RewardAdCloseEvent.RemoveAll(this);
-    AdsSettings::Reset();
   }
 
   /// Reads null once the object is gone (a duplicate removes itself).

@@ -54,7 +54,6 @@ class DataManagerTest : public testing_support::EngineTest {
     DataManager::DataLoaded.RemoveAll(this);
     engine::SystemLanguage::SetOverride("");
     PreferenceStore::CloseShared();
-    DataSaver::SetCipher(std::nullopt);
     engine::Folders::Set({}, {});
   }
 

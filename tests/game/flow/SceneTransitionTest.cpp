@@ -62,7 +62,6 @@ class SceneTransitionTest : public testing::GameplayTest {
   }
   ~SceneTransitionTest() override {
     engine.scenes().ResetActive("Empty");
-    AdsSettings::Reset();
   }
 
   void Load(const std::string& name) { ASSERT_TRUE(engine.scenes().LoadSceneNow(name).ok()); }

@@ -21,18 +21,18 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/ui/UiSetup.h"
+#include "game/achievements/AchievementsLogic.h"
+#include "game/achievements/AchievementsSetup.h"
 #include "game/data/DataSaver.h"
 #include "game/data/JsonSaves.h"
 #include "game/data/PreferenceKeys.h"
-#include "game/gameplay/BlackHoleLogic.h"
 #include "game/gameplay/BodyPartsLogic.h"
-#include "game/gameplay/ExplosionLogic.h"
 #include "game/gameplay/LevelBuilder.h"
 #include "game/gameplay/PlayerLogic.h"
 #include "game/gameplay/ShootLogic.h"
 #include "game/gameplay/Trampoline.h"
-#include "game/menu/AchievementsLogic.h"
-#include "game/menu/MenuSetup.h"
+#include "game/hazards/BlackHoleLogic.h"
+#include "game/hazards/ExplosionLogic.h"
 
 namespace game {
 namespace {
@@ -57,7 +57,7 @@ class AchievementReportsTest : public testing::GameplayTest {
     // The records name their pictures: the picture loaders are needed to read them.
     engine::RegisterRenderAssets(engine.assets());
     engine::RegisterUiAssets(engine.assets());
-    RegisterMenuComponents(engine.components(), engine.assets());
+    RegisterAchievementsComponents(engine.components(), engine.assets());
     engine::GameObject* object = scene().CreateObjectInactive("Achievements");
     achievements = object->AddComponent<AchievementsLogic>();
     for (const std::string& name : ShippedGroupNames()) {

@@ -7,7 +7,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "HazardFixture.h"
+#include "../hazards/HazardFixture.h"
 #include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"

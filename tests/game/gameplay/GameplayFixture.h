@@ -35,7 +35,6 @@ class GameplayTest : public testing_support::EngineTest {
   }
   ~GameplayTest() override {
     engine::PreferenceStore::CloseShared();
-    DataSaver::SetCipher(std::nullopt);
     engine::Folders::Set({}, {});
   }
 
