@@ -10,7 +10,7 @@
 #include "game/data/BallSO.h"
 #include "game/data/LevelSO.h"
 #include "game/data/SkinSO.h"
-#include "game/menu/AchievementGroupSO.h"
+#include "game/achievements/AchievementGroupSO.h"
 #include "support/CaseNames.h"
 #include "support/EngineFixture.h"
 
