@@ -41,6 +41,41 @@ const FieldEntry* Fields::Find(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+
+// What follows a setting's name and a dot for each of its floats.
+std::string_view MemberLetters(AnimationNames names) { return names == AnimationNames::Channels ? "rgba" : "xyzw"; }
+
+}  // namespace
+
+float* Fields::FindAnimated(std::string_view name) const {
+  for (const auto& e : _entries) {
+    if (e.animation == AnimationNames::None || !name.starts_with(e.name)) continue;
+    const std::string_view rest = name.substr(e.name.size());
+    if (e.ops->floats == 1) {
+      if (rest.empty()) return static_cast<float*>(e.value);
+      continue;
+    }
+    if (rest.size() != 2 || rest[0] != '.') continue;
+    const std::size_t member = MemberLetters(e.animation).find(rest[1]);
+    if (member < std::size_t{e.ops->floats}) return static_cast<float*>(e.value) + member;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Fields::AnimatedNames() const {
+  std::vector<std::string> names;
+  for (const auto& e : _entries) {
+    if (e.animation == AnimationNames::None) continue;
+    if (e.ops->floats == 1) {
+      names.emplace_back(e.name);
+      continue;
+    }
+    for (std::size_t i = 0; i < std::size_t{e.ops->floats}; ++i) names.push_back(std::string(e.name) + "." + MemberLetters(e.animation)[i]);
+  }
+  return names;
+}
+
 bool ReadFields(const Fields& fields, const nlohmann::json& object, ReadContext& ctx, const char* ownerType,
                 std::initializer_list<std::string_view> reserved) {
   if (!object.is_object()) {
