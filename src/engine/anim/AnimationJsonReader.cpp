@@ -412,9 +412,9 @@ struct MachineReader {
 };
 
 template <class T, class F>
-Result<std::shared_ptr<T>> Read(const nlohmann::json& json, std::string_view file, F read) {
+Result<std::shared_ptr<T>> Read(const json& root, std::string_view file, F read) {
   ReadContext ctx(std::string(file), nullptr);
-  std::shared_ptr<T> result = read(Node{&json, "", &ctx});
+  std::shared_ptr<T> result = read(Node{&root, "", &ctx});
   if (!ctx.ok()) return Error{ctx.ErrorText()};
   return result;
 }

@@ -53,7 +53,7 @@ struct RefCheck {
 /// always gets the same wording: "expected …, got …" at the path of the value.
 class ReadContext {
  public:
-  ReadContext(std::string file, Assets* assets) : file(std::move(file)), assets(assets) {}
+  ReadContext(std::string fileName, Assets* assetCache) : file(std::move(fileName)), assets(assetCache) {}
   std::string file;
   Assets* assets;
   std::vector<std::string> errors;
