@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -234,6 +235,29 @@ bool ReadRefPath(const nlohmann::json& j, std::string& path, ReadContext& ctx) {
   }
   path = j["$ref"].get<std::string>();
   return true;
+}
+
+bool ReadLayerMask(const nlohmann::json& j, LayerMask& out, ReadContext& ctx) {
+  if (!j.is_array()) {
+    ctx.Expected("a list of layer names", j);
+    return false;
+  }
+  // The names are the running engine's: the game names its own layers when it registers.
+  Engine* engine = Engine::TryGet();
+  std::uint32_t bits = 0;
+  bool ok = true;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    ReadContext::At at(ctx, i);
+    const int layer = j[i].is_string() && engine ? engine->layers().Index(j[i].get<std::string>()) : -1;
+    if (layer < 0) {
+      ctx.Expected("the name of a layer", j[i]);
+      ok = false;
+      continue;
+    }
+    bits |= 1u << layer;
+  }
+  if (ok) out.bits = bits;
+  return ok;
 }
 
 bool AssignGameObject(void* target, GameObject& object) {

@@ -274,6 +274,24 @@ inline Fields& Fields::AnimatedColour(std::string_view name, glm::vec4& colour) 
   return *this;
 }
 
+/// A set of object layers (bit i: layer i), written as a list of the names the engine's layer
+/// table gives them: `["Default", "Player"]`. Names rather than bits, so a file says which layers
+/// it means and a layer renamed in code is an error at load, not a silent change of mask.
+struct LayerMask {
+  std::uint32_t bits = 0;
+  bool operator==(const LayerMask&) const = default;
+};
+namespace detail {
+bool ReadLayerMask(const nlohmann::json& j, LayerMask& out, ReadContext& ctx);
+}  // namespace detail
+template <>
+struct FieldTraits<LayerMask> {
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    return detail::ReadLayerMask(j, *static_cast<LayerMask*>(v), ctx);
+  }
+  static constexpr FieldOps kOps{"layer mask", &Read, &detail::CopyAssign<LayerMask>, nullptr};
+};
+
 /// Euler angles in degrees [x, y, z] (see Transform), or a quaternion [x, y, z, w].
 template <>
 struct FieldTraits<glm::quat> {
