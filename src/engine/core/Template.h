@@ -51,7 +51,7 @@ class Template {
 /// (components, settings, its own children), so a variant can dress a template's inner parts. Such
 /// a child entry may also name a "$template" of its own, without children: that template's tag,
 /// layer and components dress the child first, then the entry's settings apply, so parts that
-/// share settings write them once (the figure's parts and templates/figure/part).
+/// share settings write them once.
 /// `{"$ref": "A/B"}` settings are resolved once the whole document is built.
 class SceneBuilder {
  public:
