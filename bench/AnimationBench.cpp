@@ -39,7 +39,8 @@ struct World {
   World() {
     system = &engine.AddSubsystem(std::make_unique<AnimationSystem>());
     RegisterAnimComponents(engine.components());
-    RegisterAnimAssets(engine.assets());
+    engine.components().Register<Image>();
+    RegisterAnimAssets(engine.assets(), engine.components());
     engine.assets().SetRoots({TUMBLE_SOURCE_ASSET_DIR});
     engine.scenes().ResetActive("Bench");
     Scene& scene = engine.scenes().active();

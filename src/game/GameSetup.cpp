@@ -29,7 +29,7 @@ void RegisterGame(engine::Engine& engine) {
   engine::RegisterAudioComponents(registry);
   engine::RegisterAudioAssets(assets);
   engine::RegisterAnimComponents(registry);
-  engine::RegisterAnimAssets(assets);
+  engine::RegisterAnimAssets(assets, registry);
   engine::RegisterPhysicsComponents(registry);
   engine::RegisterUiComponents(registry);
   engine::RegisterUiAssets(assets);

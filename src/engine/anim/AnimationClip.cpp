@@ -47,7 +47,7 @@ bool AnimationClip::CollectEvents(double from, double to, bool includeFrom,
   const double lastPass = std::floor(to / length);
   for (double pass = firstPass; pass <= lastPass; pass += 1.0) {
     for (const auto& e : _s.events) {
-      if (!due(pass * length + e.time)) continue;
+      if (!due(pass * length + static_cast<double>(e.time))) continue;
       if (added == limit) return false;
       out.push_back(&e);
       ++added;

@@ -122,8 +122,10 @@ struct Node {
   }
 };
 
+using PropertyCheck = AnimationJsonReader::PropertyCheck;
+
 /// None when the property cannot be told (already reported): its keys cannot be read either.
-std::optional<TrackTarget> ReadTarget(const Node& track) {
+std::optional<TrackTarget> ReadTarget(const Node& track, const PropertyCheck& properties) {
   TrackTarget target;
   if (track.Has("path")) {
     const Node path = track.At("path");
@@ -156,6 +158,11 @@ std::optional<TrackTarget> ReadTarget(const Node& track) {
     target.property = TrackProperty::Float;
     target.componentType = name.substr(0, dot);
     target.propertyName = name.substr(dot + 1);
+    const std::string problem = properties ? properties(target.componentType, target.propertyName) : std::string();
+    if (!problem.empty()) {
+      property.Fail(problem);
+      return std::nullopt;
+    }
   }
   return target;
 }
@@ -212,7 +219,7 @@ std::string TargetKey(const TrackTarget& t) {
   return t.path + "|" + std::to_string(static_cast<int>(t.property)) + "|" + t.componentType + "|" + t.propertyName;
 }
 
-std::shared_ptr<AnimationClip> ReadClipNode(const Node& root, std::string_view name) {
+std::shared_ptr<AnimationClip> ReadClipNode(const Node& root, std::string_view name, const PropertyCheck& properties) {
   if (!root.Object({"length", "loop", "additive", "tracks", "events"}, "a clip")) return nullptr;
   AnimationClip::Settings s;
   s.name = std::string(name);
@@ -232,7 +239,7 @@ std::shared_ptr<AnimationClip> ReadClipNode(const Node& root, std::string_view n
     for (std::size_t i = 0; i < tracks.size(); ++i) {
       const Node track = tracks.At(i);
       if (!track.Object({"path", "property", "interpolation", "keys"}, "a track")) continue;
-      std::optional<TrackTarget> read = ReadTarget(track);
+      std::optional<TrackTarget> read = ReadTarget(track, properties);
       if (!read) continue;
       TrackTarget& target = *read;
       if (!seen.insert(TargetKey(target)).second)
@@ -276,6 +283,7 @@ std::shared_ptr<AnimationClip> ReadClipNode(const Node& root, std::string_view n
 
 struct MachineReader {
   const AnimationJsonReader::ClipResolver& clips;
+  const PropertyCheck& properties;
   std::string_view name;
   StateMachine::Settings s;
 
@@ -327,7 +335,7 @@ struct MachineReader {
       if (st.Has("clip")) {
         const Node clip = st.At("clip");
         if (clip.value->is_object()) {
-          state.clip = ReadClipNode(clip, std::string(name) + "#" + state.name);
+          state.clip = ReadClipNode(clip, std::string(name) + "#" + state.name, properties);
         } else {
           const std::string clipName = clip.String();
           auto resolved = clips ? clips(clipName) : Result<std::shared_ptr<AnimationClip>>(
@@ -404,9 +412,9 @@ struct MachineReader {
 };
 
 template <class T, class F>
-Result<std::shared_ptr<T>> Read(const nlohmann::json& json, std::string_view file, F read) {
+Result<std::shared_ptr<T>> Read(const json& root, std::string_view file, F read) {
   ReadContext ctx(std::string(file), nullptr);
-  std::shared_ptr<T> result = read(Node{&json, "", &ctx});
+  std::shared_ptr<T> result = read(Node{&root, "", &ctx});
   if (!ctx.ok()) return Error{ctx.ErrorText()};
   return result;
 }
@@ -415,15 +423,18 @@ Result<std::shared_ptr<T>> Read(const nlohmann::json& json, std::string_view fil
 
 Result<std::shared_ptr<AnimationClip>> AnimationJsonReader::ReadClip(const nlohmann::json& json,
                                                                            std::string_view name,
-                                                                           std::string_view file) {
-  return Read<AnimationClip>(json, file, [&](const Node& root) { return ReadClipNode(root, name); });
+                                                                           std::string_view file,
+                                                                           const PropertyCheck& properties) {
+  return Read<AnimationClip>(json, file, [&](const Node& root) { return ReadClipNode(root, name, properties); });
 }
 
 Result<std::shared_ptr<StateMachine>> AnimationJsonReader::ReadStateMachine(const nlohmann::json& json,
                                                                                   std::string_view name,
                                                                                   std::string_view file,
-                                                                                  const ClipResolver& clips) {
-  return Read<StateMachine>(json, file, [&](const Node& root) { return MachineReader{clips, name, {}}.Read(root); });
+                                                                                  const ClipResolver& clips,
+                                                                                  const PropertyCheck& properties) {
+  return Read<StateMachine>(json, file,
+                            [&](const Node& root) { return MachineReader{clips, properties, name, {}}.Read(root); });
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -21,15 +22,20 @@ class AnimationJsonReader {
   /// Finds a clip by asset name for a state ("anim/clips/heart_hit"); its error is reported
   /// under the state's path.
   using ClipResolver = std::function<Result<std::shared_ptr<AnimationClip>>(std::string_view name)>;
+  /// What is wrong with a track's "ComponentType.property" (no such type, or no such float of it),
+  /// or "" when a clip may drive it. Without one, any such name is taken.
+  using PropertyCheck = std::function<std::string(std::string_view componentType, std::string_view property)>;
 
   /// `name` is the asset name (kept on the clip for log lines), `file` what errors call it.
   static Result<std::shared_ptr<AnimationClip>> ReadClip(const nlohmann::json& json, std::string_view name,
-                                                               std::string_view file);
+                                                               std::string_view file,
+                                                               const PropertyCheck& properties = {});
   /// States name their clips through `clips`, or carry them inline as clip objects.
   static Result<std::shared_ptr<StateMachine>> ReadStateMachine(const nlohmann::json& json,
                                                                       std::string_view name,
                                                                       std::string_view file,
-                                                                      const ClipResolver& clips);
+                                                                      const ClipResolver& clips,
+                                                                      const PropertyCheck& properties = {});
 };
 
 }  // namespace engine

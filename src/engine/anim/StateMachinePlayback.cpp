@@ -88,7 +88,7 @@ double StateMachinePlayback::normalizedTime() const {
   const auto& clip = state().clip;
   // A state with nothing to play has played all of it at once.
   if (!clip || clip->length() <= 0.0f) return 1.0;
-  return _time / clip->length();
+  return _time / static_cast<double>(clip->length());
 }
 
 float StateMachinePlayback::clipTime() const {
@@ -102,7 +102,7 @@ bool StateMachinePlayback::ConditionsHold(const AnimatorTransition& t) const {
     const bool isTrigger = _machine->parameters()[i].type == ParameterType::Trigger;
     if (isTrigger ? !_values[i] : _values[i] != c.value) return false;
   }
-  return !t.exitTime || normalizedTime() >= *t.exitTime;
+  return !t.exitTime || normalizedTime() >= static_cast<double>(*t.exitTime);
 }
 
 bool StateMachinePlayback::TryTransition() {
@@ -125,9 +125,9 @@ bool StateMachinePlayback::Advance(float dt, std::vector<std::string>& firedOper
   TryTransition();
   const double from = _time;
   if (dt > 0.0f) {
-    _time += static_cast<double>(dt) * state().speed;
+    _time += static_cast<double>(dt) * static_cast<double>(state().speed);
     if (const AnimatorState* fading = fadingFrom()) {
-      _fadeFromTime += static_cast<double>(dt) * fading->speed;
+      _fadeFromTime += static_cast<double>(dt) * static_cast<double>(fading->speed);
       _fadeElapsed += dt;
       if (_fadeElapsed >= _fadeDuration) _fadeFrom = -1;
     }

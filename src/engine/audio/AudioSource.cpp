@@ -19,14 +19,8 @@ AudioSystem* System() {
 }  // namespace
 
 void AudioSource::Reflect(Fields& f) {
-  f("clip", clip)("volume", volume)("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake)(
+  f("clip", clip).Animated("volume", volume).Animated("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake)(
       "outputGroup", outputGroup);
-}
-
-float* AudioSource::FindFloatProperty(std::string_view name) {
-  if (name == "volume") return &volume;
-  if (name == "pitch") return &pitch;
-  return nullptr;
 }
 
 void AudioSource::ReflectOperations(Operations& ops) { ops("Play", &AudioSource::Play)("Stop", &AudioSource::Stop); }

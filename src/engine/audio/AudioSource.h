@@ -38,9 +38,8 @@ class AudioSource : public Component {
   bool playOnAwake = false;
   std::string outputGroup = "Sound";
 
+  /// Animation clips may drive "volume" and "pitch".
   void Reflect(Fields& f) override;
-  /// Animation clips drive "volume" and "pitch".
-  float* FindFloatProperty(std::string_view name) override;
   /// Animation events may call "Play" and "Stop".
   void ReflectOperations(Operations& ops) override;
 

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -9,6 +10,12 @@ namespace engine {
 Component::~Component() = default;
 
 Transform& Component::transform() const { return _gameObject->transform(); }
+
+float* Component::FindFloatProperty(std::string_view name) {
+  Fields f;
+  Reflect(f);
+  return f.FindAnimated(name);
+}
 
 void Component::NoteSettingChanged() {
   if (_gameObject) _gameObject->transform().MarkChanged();

@@ -57,8 +57,9 @@ class Component : public Object {
   /// validation all go through it, so settings are plain members (except the few the interface's
   /// layout reads, which are behind setters that stamp the object: SetStamped).
   virtual void Reflect(Fields&) {}
-  /// A float an animation clip may drive by name (e.g. "color.a", "fillAmount"); null if none.
-  virtual float* FindFloatProperty(std::string_view) { return nullptr; }
+  /// A float an animation clip may drive by name (e.g. "color.a", "fillAmount"): one that Reflect
+  /// lists as animated (Fields::Animated); null if none.
+  float* FindFloatProperty(std::string_view name);
   /// Lists the operations designer-bound calls and animation events may call by name, once:
   /// `ops("OpenClose", &LBOpenClose::OpenClose);` (see engine/core/Operations.h).
   virtual void ReflectOperations(Operations&) {}

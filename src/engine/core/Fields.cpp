@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -39,6 +40,41 @@ const FieldEntry* Fields::Find(std::string_view name) const {
     if (e.name == name) return &e;
   }
   return nullptr;
+}
+
+namespace {
+
+// What follows a setting's name and a dot for each of its floats.
+std::string_view MemberLetters(AnimationNames names) { return names == AnimationNames::Channels ? "rgba" : "xyzw"; }
+
+}  // namespace
+
+float* Fields::FindAnimated(std::string_view name) const {
+  for (const auto& e : _entries) {
+    if (e.animation == AnimationNames::None || !name.starts_with(e.name)) continue;
+    const std::string_view rest = name.substr(e.name.size());
+    if (e.ops->floats == 1) {
+      if (rest.empty()) return static_cast<float*>(e.value);
+      continue;
+    }
+    if (rest.size() != 2 || rest[0] != '.') continue;
+    const std::size_t member = MemberLetters(e.animation).find(rest[1]);
+    if (member < std::size_t{e.ops->floats}) return static_cast<float*>(e.value) + member;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Fields::AnimatedNames() const {
+  std::vector<std::string> names;
+  for (const auto& e : _entries) {
+    if (e.animation == AnimationNames::None) continue;
+    if (e.ops->floats == 1) {
+      names.emplace_back(e.name);
+      continue;
+    }
+    for (std::size_t i = 0; i < std::size_t{e.ops->floats}; ++i) names.push_back(std::string(e.name) + "." + MemberLetters(e.animation)[i]);
+  }
+  return names;
 }
 
 bool ReadFields(const Fields& fields, const nlohmann::json& object, ReadContext& ctx, const char* ownerType,
@@ -199,6 +235,29 @@ bool ReadRefPath(const nlohmann::json& j, std::string& path, ReadContext& ctx) {
   }
   path = j["$ref"].get<std::string>();
   return true;
+}
+
+bool ReadLayerMask(const nlohmann::json& j, LayerMask& out, ReadContext& ctx) {
+  if (!j.is_array()) {
+    ctx.Expected("a list of layer names", j);
+    return false;
+  }
+  // The names are the running engine's: the game names its own layers when it registers.
+  Engine* engine = Engine::TryGet();
+  std::uint32_t bits = 0;
+  bool ok = true;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    ReadContext::At at(ctx, i);
+    const int layer = j[i].is_string() && engine ? engine->layers().Index(j[i].get<std::string>()) : -1;
+    if (layer < 0) {
+      ctx.Expected("the name of a layer", j[i]);
+      ok = false;
+      continue;
+    }
+    bits |= 1u << layer;
+  }
+  if (ok) out.bits = bits;
+  return ok;
 }
 
 bool AssignGameObject(void* target, GameObject& object) {

@@ -53,7 +53,7 @@ struct RefCheck {
 /// always gets the same wording: "expected …, got …" at the path of the value.
 class ReadContext {
  public:
-  ReadContext(std::string file, Assets* assets) : file(std::move(file)), assets(assets) {}
+  ReadContext(std::string fileName, Assets* assetCache) : file(std::move(fileName)), assets(assetCache) {}
   std::string file;
   Assets* assets;
   std::vector<std::string> errors;
@@ -102,18 +102,28 @@ struct FieldOps {
   bool (*read)(const nlohmann::json& json, void* value, ReadContext& ctx);
   void (*copy)(void* dst, const void* src);
   void (*remap)(void* value, const std::function<Object*(Object*)>& map);  // null: holds no refs
+  std::uint8_t floats = 0;  // how many floats lie side by side in the value, for animation
 };
+
+/// How an animation clip names the floats of a setting: not at all, a float by the setting's name
+/// ("alpha"), a vector's members as "name.x", "name.y", … and a colour's as "name.r", … "name.a".
+enum class AnimationNames : std::uint8_t { None, Members, Channels };
 
 struct FieldEntry {
   std::string_view name;
   const FieldOps* ops;
   void* value;
+  AnimationNames animation = AnimationNames::None;
 };
 
 template <class T, class Enable = void>
 struct FieldTraits;
 
 /// The list a component or record fills in Reflect: `f("mass", mass)("radius", radius);`.
+///
+/// A setting that animation clips may drive is listed with Animated instead, a colour with
+/// AnimatedColour: `f.Animated("alpha", alpha).AnimatedColour("color", color)("loop", loop)` lets
+/// a clip name "alpha" and "color.r" … "color.a". Vectors offer their members, "size.x", "size.y".
 class Fields {
  public:
   template <class T>
@@ -121,8 +131,20 @@ class Fields {
     _entries.push_back({name, &FieldTraits<T>::kOps, &value});
     return *this;
   }
+  template <class T>
+    requires(std::same_as<T, float> || std::same_as<T, glm::vec2> || std::same_as<T, glm::vec3> ||
+             std::same_as<T, glm::vec4>)
+  Fields& Animated(std::string_view name, T& value) {
+    _entries.push_back({name, &FieldTraits<T>::kOps, &value, AnimationNames::Members});
+    return *this;
+  }
+  Fields& AnimatedColour(std::string_view name, glm::vec4& colour);
   const std::vector<FieldEntry>& entries() const { return _entries; }
   const FieldEntry* Find(std::string_view name) const;
+  /// The float a clip names `name` ("alpha", "color.a"), or null if no animated setting has it.
+  float* FindAnimated(std::string_view name) const;
+  /// Every name FindAnimated takes, in the order Reflect lists them.
+  std::vector<std::string> AnimatedNames() const;
 
  private:
   std::vector<FieldEntry> _entries;
@@ -209,7 +231,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     *static_cast<T*>(v) = static_cast<T>(d);
     return true;
   }
-  static constexpr FieldOps kOps{"number", &Read, &detail::CopyAssign<T>, nullptr};
+  static constexpr FieldOps kOps{"number", &Read, &detail::CopyAssign<T>, nullptr, std::is_same_v<T, float> ? 1 : 0};
 };
 
 template <>
@@ -233,11 +255,11 @@ struct VecFieldTraits {
 };
 template <>
 struct FieldTraits<glm::vec2> : VecFieldTraits<2> {
-  static constexpr FieldOps kOps{"vector2", &Read, &detail::CopyAssign<glm::vec2>, nullptr};
+  static constexpr FieldOps kOps{"vector2", &Read, &detail::CopyAssign<glm::vec2>, nullptr, 2};
 };
 template <>
 struct FieldTraits<glm::vec3> : VecFieldTraits<3> {
-  static constexpr FieldOps kOps{"vector3", &Read, &detail::CopyAssign<glm::vec3>, nullptr};
+  static constexpr FieldOps kOps{"vector3", &Read, &detail::CopyAssign<glm::vec3>, nullptr, 3};
 };
 /// Four numbers, or a colour as "#RRGGBB" / "#RRGGBBAA".
 template <>
@@ -245,8 +267,31 @@ struct FieldTraits<glm::vec4> {
   static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
     return detail::ReadColor(j, *static_cast<glm::vec4*>(v), ctx);
   }
-  static constexpr FieldOps kOps{"vector4 or colour", &Read, &detail::CopyAssign<glm::vec4>, nullptr};
+  static constexpr FieldOps kOps{"vector4 or colour", &Read, &detail::CopyAssign<glm::vec4>, nullptr, 4};
 };
+inline Fields& Fields::AnimatedColour(std::string_view name, glm::vec4& colour) {
+  _entries.push_back({name, &FieldTraits<glm::vec4>::kOps, &colour, AnimationNames::Channels});
+  return *this;
+}
+
+/// A set of object layers (bit i: layer i), written as a list of the names the engine's layer
+/// table gives them: `["Default", "Player"]`. Names rather than bits, so a file says which layers
+/// it means and a layer renamed in code is an error at load, not a silent change of mask.
+struct LayerMask {
+  std::uint32_t bits = 0;
+  bool operator==(const LayerMask&) const = default;
+};
+namespace detail {
+bool ReadLayerMask(const nlohmann::json& j, LayerMask& out, ReadContext& ctx);
+}  // namespace detail
+template <>
+struct FieldTraits<LayerMask> {
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    return detail::ReadLayerMask(j, *static_cast<LayerMask*>(v), ctx);
+  }
+  static constexpr FieldOps kOps{"layer mask", &Read, &detail::CopyAssign<LayerMask>, nullptr};
+};
+
 /// Euler angles in degrees [x, y, z] (see Transform), or a quaternion [x, y, z, w].
 template <>
 struct FieldTraits<glm::quat> {

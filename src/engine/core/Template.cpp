@@ -156,6 +156,69 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& json, Scene& scene, 
   return object;
 }
 
+namespace {
+
+// Points the references of `components` that `map` knows at what it maps them to.
+void PointReferencesThrough(const std::map<const Object*, Object*>& map, const std::vector<Component*>& components) {
+  const std::function<Object*(Object*)> remap = [&map](Object* o) -> Object* {
+    auto it = map.find(o);
+    return it == map.end() ? nullptr : it->second;
+  };
+  for (Component* c : components) {
+    Fields f;
+    c->Reflect(f);
+    RemapFields(f, remap);
+  }
+}
+
+// A merge entry may name a template whose root dresses the object it changes, before the entry's
+// own settings: the root's tag, layer and components (its settings copied onto the first component
+// of each type, or a copy added). Parts of a template that share settings then write them once.
+// The dressing template has no children: it lends settings, not objects.
+void DressFromTemplate(const nlohmann::json& name, GameObject& object, ReadContext& ctx) {
+  ReadContext::At at(ctx, "$template");
+  if (!name.is_string()) {
+    ctx.Expected("a template name", name);
+    return;
+  }
+  auto tmpl = ctx.assets->Load<Template>(name.get<std::string>());
+  if (!tmpl) {
+    ctx.Fail(tmpl.error());
+    return;
+  }
+  const GameObject& source = tmpl.value()->root();
+  if (!source.transform().children().empty()) {
+    ctx.Fail("template '" + name.get<std::string>() + "' has children, so it cannot dress an object that exists");
+    return;
+  }
+  object.SetTag(source.tag());
+  object.SetLayer(source.layer());
+  // References to the dressing template's root or its components point at the dressed object.
+  std::map<const Object*, Object*> map{{&source, &object}};
+  std::vector<Component*> dressed;
+  for (const auto& c : source.components()) {
+    if (c->destroying()) continue;
+    Component* target = nullptr;
+    for (const auto& existing : object.components()) {
+      if (existing->TypeName() == c->TypeName()) {
+        target = existing.get();
+        break;
+      }
+    }
+    if (!target) target = object.AddComponent(c->NewOfSameType(), false);
+    Fields from, to;
+    c->Reflect(from);
+    target->Reflect(to);
+    CopyFields(to, from);
+    target->SetEnabledSilently(c->enabled());
+    map[c.get()] = target;
+    dressed.push_back(target);
+  }
+  PointReferencesThrough(map, dressed);
+}
+
+}  // namespace
+
 void SceneBuilder::ReadChildren(const nlohmann::json& json, Scene& scene, GameObject& object, bool mergeByName) {
   if (!json.contains("children")) return;
   _ctx.Push("children");
@@ -169,11 +232,11 @@ void SceneBuilder::ReadChildren(const nlohmann::json& json, Scene& scene, GameOb
     _ctx.Push(i);
     const nlohmann::json& child = children[i];
     Transform* existing = nullptr;
-    if (mergeByName && child.is_object() && !child.contains("$template") && child.contains("name") &&
-        child["name"].is_string()) {
+    if (mergeByName && child.is_object() && child.contains("name") && child["name"].is_string()) {
       existing = object.transform().Find(child["name"].get<std::string>());
     }
     if (existing) {
+      if (child.contains("$template")) DressFromTemplate(child["$template"], existing->gameObject(), _ctx);
       MergeObject(child, scene, existing->gameObject());
     } else {
       BuildObject(child, scene, &object.transform());
@@ -294,15 +357,7 @@ GameObject* CloneHierarchy(const GameObject& original, Scene& scene, Transform* 
   std::map<const Object*, Object*> map;
   std::vector<Component*> made;
   GameObject* root = CloneRecursive(original, scene, parent, map, made);
-  const std::function<Object*(Object*)> remap = [&map](Object* o) -> Object* {
-    auto it = map.find(o);
-    return it == map.end() ? nullptr : it->second;
-  };
-  for (Component* c : made) {
-    Fields f;
-    c->Reflect(f);
-    RemapFields(f, remap);
-  }
+  PointReferencesThrough(map, made);
   if (beforeActivate) beforeActivate(*root);
   root->SetActive(original.activeSelf());
   return root;

@@ -48,7 +48,10 @@ class Template {
 /// "active" and "transform" override the copy's, its "components" change the first component of
 /// each type named (or add one), and its "children" are added to the copy — except a child entry
 /// whose "name" is that of a child the copy already has: it changes that child the same way
-/// (components, settings, its own children), so a variant can dress a template's inner parts.
+/// (components, settings, its own children), so a variant can dress a template's inner parts. Such
+/// a child entry may also name a "$template" of its own, without children: that template's tag,
+/// layer and components dress the child first, then the entry's settings apply, so parts that
+/// share settings write them once.
 /// `{"$ref": "A/B"}` settings are resolved once the whole document is built.
 class SceneBuilder {
  public:

@@ -13,17 +13,9 @@
 namespace engine {
 
 void MeshRenderer::Reflect(Fields& f) {
-  f("mesh", mesh)("material", material)("meshScale", meshScale)("meshOffset", meshOffset)("color", color)("texture", texture)(
+  f("mesh", mesh)("material", material)("meshScale", meshScale)("meshOffset", meshOffset).AnimatedColour("color", color)("texture", texture)(
       "tiling", tiling)("smoothness", smoothness)("emission", emission)("unlit", unlit)("castShadows", castShadows)(
       "receiveShadows", receiveShadows);
-}
-
-float* MeshRenderer::FindFloatProperty(std::string_view name) {
-  if (name == "color.r") return &color.r;
-  if (name == "color.g") return &color.g;
-  if (name == "color.b") return &color.b;
-  if (name == "color.a") return &color.a;
-  return nullptr;
 }
 
 void MeshRenderer::OnEnable() { RenderSystem::Enlist(this); }

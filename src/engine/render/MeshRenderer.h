@@ -43,9 +43,8 @@ class MeshRenderer : public Component {
   bool castShadows = true;
   bool receiveShadows = true;
 
+  /// Animation clips may drive "color.r", "color.g", "color.b" and "color.a".
   void Reflect(Fields& f) override;
-  /// "color.r", "color.g", "color.b", "color.a" for animation clips.
-  float* FindFloatProperty(std::string_view name) override;
   void OnEnable() override;
   void OnDisable() override;
 

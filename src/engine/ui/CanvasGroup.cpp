@@ -6,11 +6,9 @@
 namespace engine {
 
 void CanvasGroup::Reflect(Fields& f) {
-  f("alpha", _alpha)("interactable", interactable)("blocksRaycasts", _blocksRaycasts);
+  // The animator stamps the object when it writes the alpha.
+  f.Animated("alpha", _alpha)("interactable", interactable)("blocksRaycasts", _blocksRaycasts);
 }
-
-// The animator stamps the object when it writes through this.
-float* CanvasGroup::FindFloatProperty(std::string_view name) { return name == "alpha" ? &_alpha : nullptr; }
 
 bool CanvasGroup::AllowsInteraction(const GameObject& object) {
   for (const Transform* t = &object.transform(); t; t = t->parent()) {

@@ -19,7 +19,6 @@ class CanvasGroup : public Component {
   bool interactable = true;
 
   void Reflect(Fields& f) override;
-  float* FindFloatProperty(std::string_view name) override;
 
   /// Whether every enabled group above `object` (itself included) allows interaction.
   static bool AllowsInteraction(const GameObject& object);

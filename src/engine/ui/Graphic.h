@@ -31,9 +31,6 @@ class Graphic : public Component {
   glm::vec4 color{1.0f};
   bool raycastTarget = true;
 
-  /// "color.r", "color.g", "color.b", "color.a" for animation.
-  float* FindFloatProperty(std::string_view name) override;
-
   glm::vec4 tint() const { return _tint; }
   void SetTint(glm::vec4 tint) { _tint = tint; }
   glm::vec4 drawColor() const { return color * _tint; }
@@ -47,6 +44,7 @@ class Graphic : public Component {
   virtual bool LooksAsLastPopulated() const { return false; }
 
  protected:
+  /// Clips may drive "color.r", "color.g", "color.b" and "color.a".
   void ReflectGraphic(Fields& f);
 
  private:

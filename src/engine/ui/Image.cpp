@@ -19,14 +19,9 @@ std::span<const std::string_view> TumbleEnumNames(FillMethod) { return kFillName
 
 void Image::Reflect(Fields& f) {
   ReflectGraphic(f);
-  f("sprite", sprite)("imageType", type)("fillMethod", fillMethod)("fillOrigin", fillOrigin)("fillAmount", fillAmount)(
+  f("sprite", sprite)("imageType", type)("fillMethod", fillMethod)("fillOrigin", fillOrigin).Animated("fillAmount", fillAmount)(
       "fillClockwise", fillClockwise)("preserveAspect", preserveAspect)("pixelsPerUnitMultiplier",
                                                                          pixelsPerUnitMultiplier);
-}
-
-float* Image::FindFloatProperty(std::string_view name) {
-  if (name == "fillAmount") return &fillAmount;
-  return Graphic::FindFloatProperty(name);
 }
 
 Image::Look Image::CurrentLook() const {

@@ -36,9 +36,8 @@ class Image : public Graphic {
   bool preserveAspect = false;
   float pixelsPerUnitMultiplier = 1.0f;
 
+  /// Clips may drive the colour channels of Graphic, and "fillAmount".
   void Reflect(Fields& f) override;
-  /// The colour channels of Graphic, and "fillAmount".
-  float* FindFloatProperty(std::string_view name) override;
   void Populate(UiDrawList& list, UiSystem& ui, const UiPlacement& placement) override;
   bool LooksAsLastPopulated() const override { return _populated && CurrentLook() == _populatedLook; }
 

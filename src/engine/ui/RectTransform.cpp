@@ -9,22 +9,11 @@
 namespace engine {
 
 void RectTransform::Reflect(Fields& f) {
-  // Loading writes the members directly; the object is new then, and new objects are stamped.
-  f("anchorMin", _anchorMin)("anchorMax", _anchorMax)("pivot", _pivot)("anchoredPosition", _anchoredPosition)(
-      "sizeDelta", _sizeDelta);
-}
-
-float* RectTransform::FindFloatProperty(std::string_view name) {
-  // The animator stamps the transform when it writes through these.
-  if (name == "anchoredPosition.x") return &_anchoredPosition.x;
-  if (name == "anchoredPosition.y") return &_anchoredPosition.y;
-  if (name == "sizeDelta.x") return &_sizeDelta.x;
-  if (name == "sizeDelta.y") return &_sizeDelta.y;
-  if (name == "anchorMin.x") return &_anchorMin.x;
-  if (name == "anchorMin.y") return &_anchorMin.y;
-  if (name == "anchorMax.x") return &_anchorMax.x;
-  if (name == "anchorMax.y") return &_anchorMax.y;
-  return nullptr;
+  // Loading writes the members directly; the object is new then, and new objects are stamped. The
+  // animator stamps the transform when it writes through the animated ones.
+  f.Animated("anchorMin", _anchorMin).Animated("anchorMax", _anchorMax)("pivot", _pivot)
+      .Animated("anchoredPosition", _anchoredPosition)
+      .Animated("sizeDelta", _sizeDelta);
 }
 
 UiRect RectTransform::ChildRect(const UiRect& parent, const RectTransform& child, glm::vec2 extraOffset,

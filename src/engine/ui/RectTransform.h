@@ -42,8 +42,8 @@ class RectTransform : public Component {
   void SetAnchoredPosition(glm::vec2 v) { SetStamped(_anchoredPosition, v); }
   void SetSizeDelta(glm::vec2 v) { SetStamped(_sizeDelta, v); }
 
+  /// Clips may drive the x and y of anchorMin, anchorMax, anchoredPosition and sizeDelta.
   void Reflect(Fields& f) override;
-  float* FindFloatProperty(std::string_view name) override;
 
   /// The element's rectangle in its own units, relative to its pivot (x, y = lower-left corner),
   /// as of the last layout; before the first layout, from its parent's as far as known.

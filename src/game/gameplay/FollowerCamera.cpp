@@ -89,7 +89,7 @@ void FollowerCamera::Update() {
   const float distance = glm::length(toCamera);
   if (distance > 1e-5f) {
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(targetPosition, toCamera / distance, hit, distance + kRayMargin, layerObstacles)) {
+    if (engine::Physics::Raycast(targetPosition, toCamera / distance, hit, distance + kRayMargin, layerObstacles.bits)) {
       cam.SetPosition(hit.point);
       _canMoveCamera = false;
     } else {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -25,7 +24,7 @@ class FollowerCamera : public engine::Behaviour {
 
  public:
   engine::Ref<engine::GameObject> cameraTransform;
-  std::uint32_t layerObstacles = 1;  // Default
+  engine::LayerMask layerObstacles{1};  // Default
   float clampRotationXMin = -15.0f;
   float clampRotationXMax = 75.0f;
   float startDistanceZoom = 2.0f;

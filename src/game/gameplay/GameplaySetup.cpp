@@ -41,8 +41,8 @@ void RegisterGameplayComponents(engine::ComponentRegistry& registry) {
 }
 
 void NameGameplayLayers(engine::Engine& engine) {
-  engine.layers().SetName(8, "Player");
-  engine.layers().SetName(9, "Ball");
+  engine.layers().SetName(kPlayerLayer, "Player");
+  engine.layers().SetName(kBallLayer, "Ball");
 }
 
 namespace {

@@ -12,7 +12,11 @@ namespace game {
 /// FollowerCamera, LevelBuilder, Trampoline and the slow-motion switch (SlowTimeLogic).
 void RegisterGameplayComponents(engine::ComponentRegistry& registry);
 
-/// Names the game's object layers: "Player" (8, the figure's parts) and "Ball" (9). The camera's
+/// The game's object layers: the figure's parts, and the balls.
+inline constexpr int kPlayerLayer = 8;
+inline constexpr int kBallLayer = 9;
+
+/// Names the game's object layers: "Player" (kPlayerLayer) and "Ball" (kBallLayer). The camera's
 /// obstacle ray looks at "Default" only, so neither the figure nor the balls stop it. Call before
 /// any template loads.
 void NameGameplayLayers(engine::Engine& engine);

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationSetup.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Operations.h"
 #include "support/EngineFixture.h"
 
@@ -21,14 +22,7 @@ class Image : public engine::Component {
   glm::vec4 color{1.0f};
   float fillAmount = 1.0f;
 
-  float* FindFloatProperty(std::string_view name) override {
-    if (name == "color.r") return &color.r;
-    if (name == "color.g") return &color.g;
-    if (name == "color.b") return &color.b;
-    if (name == "color.a") return &color.a;
-    if (name == "fillAmount") return &fillAmount;
-    return nullptr;
-  }
+  void Reflect(engine::Fields& f) override { f.AnimatedColour("color", color).Animated("fillAmount", fillAmount); }
 };
 
 /// Takes the operations named in `handles` and writes them down in `calls`.
@@ -56,7 +50,8 @@ class AnimTest : public testing_support::EngineTest {
   AnimTest() {
     engine.AddSubsystem(std::make_unique<engine::AnimationSystem>());
     engine::RegisterAnimComponents(engine.components());
-    engine::RegisterAnimAssets(engine.assets());
+    engine.components().Register<Image>();
+    engine::RegisterAnimAssets(engine.assets(), engine.components());
     engine.assets().SetRoots({TUMBLE_SOURCE_ASSET_DIR});
   }
 

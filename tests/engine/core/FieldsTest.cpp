@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/ScratchFolder.h"
 
 namespace engine {
@@ -35,6 +36,11 @@ std::string Show(const glm::vec4& v) {
   return text;
 }
 std::string Show(const Asset<Note>& note) { return note ? note.name + ": " + note->text : "none"; }
+std::string Show(LayerMask mask) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", mask.bits);
+  return text;
+}
 
 /// Reads the case's value as the setting "value" of a T and says what came of it: the value
 /// shown as text, or the errors.
@@ -150,11 +156,22 @@ const FieldCase kCases[] = {
      kAt + "expected a reference {\"$ref\": \"Path/To/Object\"}, got an object"},
     {"RefToANumber", "{\"$ref\": 3}", AsReference(),
      kAt + "expected a reference {\"$ref\": \"Path/To/Object\"}, got an object"},
+    // Layer masks: names from the engine's table (layer 8 is named "Player" by the test).
+    {"LayerMaskOfNames", "[\"Default\", \"Player\"]", As<LayerMask>(), "0x101"},
+    {"LayerMaskOfABuiltInName", "[\"Ignore Raycast\"]", As<LayerMask>(), "0x4"},
+    {"LayerMaskEmpty", "[]", As<LayerMask>(), "0x0"},
+    {"LayerMaskUnknownName", "[\"Default\", \"Wall\"]", As<LayerMask>(),
+     "case.json: /value/1: expected the name of a layer, got a text 'Wall'"},
+    {"LayerMaskLayerNumber", "[8]", As<LayerMask>(), "case.json: /value/0: expected the name of a layer, got a number 8"},
+    {"LayerMaskFromABitMask", "1", As<LayerMask>(), kAt + "expected a list of layer names, got a number 1"},
+    {"LayerMaskFromOneName", "\"Default\"", As<LayerMask>(),
+     kAt + "expected a list of layer names, got a text 'Default'"},
 };
 
 class FieldsTest : public ::testing::TestWithParam<FieldCase> {
  protected:
   void SetUp() override {
+    _engine.layers().SetName(8, "Player");
     ScratchFolder::Write(_folder / "notes" / "hello.txt", "hello there");
     _assets.SetRoots({_folder.path()});
     _assets.RegisterLoader<Note>({".txt"}, [](Assets&, const std::string&, const std::filesystem::path& file) {
@@ -164,6 +181,7 @@ class FieldsTest : public ::testing::TestWithParam<FieldCase> {
 
   testing::ScratchFolder _folder;
   Assets _assets;
+  Engine _engine;  // whose layer table names the layers of a mask
 };
 
 TEST_P(FieldsTest, ReadsTheValueOrSaysWhatWasWrongWhere) {

@@ -31,7 +31,9 @@ class GameplayTest : public testing_support::EngineTest {
     engine::Folders::Set(_folder / "data", _folder / "config");
     DataSaver::SetCipher(kCipher);
     engine.AddSubsystem(std::make_unique<engine::AnimationSystem>());
-    engine::RegisterAnimAssets(engine.assets());
+    // The hearts' clips drive Image colours, which their load checks against the type.
+    engine.components().Register<engine::Image>();
+    engine::RegisterAnimAssets(engine.assets(), engine.components());
   }
   ~GameplayTest() override {
     engine::PreferenceStore::CloseShared();
