@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SceneBuilder.h"
 #include "engine/core/Template.h"
 #include "support/EngineFixture.h"
 
