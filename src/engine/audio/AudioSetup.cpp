@@ -29,8 +29,7 @@ void RegisterAudioAssets(Assets& assets) {
         if (!json) return Error{json.error()};
         auto mixer = AudioMixer::FromJson(*json, file.string());
         if (!mixer) return Error{mixer.error()};
-        Engine* engine = Engine::TryGet();
-        if (AudioSystem* system = engine ? engine->GetSubsystem<AudioSystem>() : nullptr) {
+        if (AudioSystem* system = FindSubsystem<AudioSystem>()) {
           system->UseMixer(*mixer);
         }
         return *mixer;
