@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/ClassWide.h"
+#include "engine/core/CloneHierarchy.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
-#include "engine/core/CloneHierarchy.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
