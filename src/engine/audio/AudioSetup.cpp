@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSetup.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
