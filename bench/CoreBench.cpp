@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Template.h"
+#include "engine/core/SceneBuilder.h"
 #include "game/GameSetup.h"
 
 namespace {

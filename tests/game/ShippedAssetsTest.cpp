@@ -5,6 +5,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneBuilder.h"
 #include "engine/core/Template.h"
 #include "game/GameSetup.h"
 #include "game/data/BallSO.h"

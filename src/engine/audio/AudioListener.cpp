@@ -3,22 +3,14 @@
 #include "engine/audio/AudioSystem.h"
 
 namespace engine {
-namespace {
-
-AudioSystem* System() {
-  Engine* engine = Engine::TryGet();
-  return engine ? engine->GetSubsystem<AudioSystem>() : nullptr;
-}
-
-}  // namespace
 
 bool AudioListener::pause() {
-  AudioSystem* system = System();
+  AudioSystem* system = FindSubsystem<AudioSystem>();
   return system && system->paused();
 }
 
 void AudioListener::SetPause(bool paused) {
-  if (AudioSystem* system = System()) system->SetPaused(paused);
+  if (AudioSystem* system = FindSubsystem<AudioSystem>()) system->SetPaused(paused);
 }
 
 }  // namespace engine

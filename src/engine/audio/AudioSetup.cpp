@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSetup.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -29,8 +31,7 @@ void RegisterAudioAssets(Assets& assets) {
         if (!json) return Error{json.error()};
         auto mixer = AudioMixer::FromJson(*json, file.string());
         if (!mixer) return Error{mixer.error()};
-        Engine* engine = Engine::TryGet();
-        if (AudioSystem* system = engine ? engine->GetSubsystem<AudioSystem>() : nullptr) {
+        if (AudioSystem* system = FindSubsystem<AudioSystem>()) {
           system->UseMixer(*mixer);
         }
         return *mixer;

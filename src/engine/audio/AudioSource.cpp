@@ -9,14 +9,6 @@
 #include "engine/core/Operations.h"
 
 namespace engine {
-namespace {
-
-AudioSystem* System() {
-  Engine* engine = Engine::TryGet();
-  return engine ? engine->GetSubsystem<AudioSystem>() : nullptr;
-}
-
-}  // namespace
 
 void AudioSource::Reflect(Fields& f) {
   f("clip", clip).Animated("volume", volume).Animated("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake)(
@@ -26,7 +18,7 @@ void AudioSource::Reflect(Fields& f) {
 void AudioSource::ReflectOperations(Operations& ops) { ops("Play", &AudioSource::Play)("Stop", &AudioSource::Stop); }
 
 AudioEngine* AudioSource::Audio() const {
-  AudioSystem* system = System();
+  AudioSystem* system = FindSubsystem<AudioSystem>();
   return system ? system->audio() : nullptr;
 }
 
@@ -104,11 +96,11 @@ float AudioSource::time() const {
 AudioSource::~AudioSource() {
   // OnDisable normally unregisters; this covers a source freed without its callbacks.
   if (!_registered) return;
-  if (AudioSystem* system = System()) system->Remove(*this);
+  if (AudioSystem* system = FindSubsystem<AudioSystem>()) system->Remove(*this);
 }
 
 void AudioSource::OnEnable() {
-  if (AudioSystem* system = System()) {
+  if (AudioSystem* system = FindSubsystem<AudioSystem>()) {
     system->Add(*this);
     _registered = true;
   }
@@ -119,7 +111,7 @@ void AudioSource::OnDisable() {
   Stop();
   if (!_registered) return;
   _registered = false;
-  if (AudioSystem* system = System()) system->Remove(*this);
+  if (AudioSystem* system = FindSubsystem<AudioSystem>()) system->Remove(*this);
 }
 
 void AudioSource::SyncVoices(AudioEngine& audio) {

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/ClassWide.h"
+#include "engine/core/CloneHierarchy.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
@@ -17,8 +20,6 @@
 namespace engine {
 namespace {
 
-Engine* g_engine = nullptr;
-
 template <class Fn>
 void Guarded(Component& c, const char* what, Fn&& fn) {
   Guard([&] { return DescribeCallback(c, what); }, fn);
@@ -26,42 +27,9 @@ void Guarded(Component& c, const char* what, Fn&& fn) {
 
 }  // namespace
 
-LayerNames::LayerNames() {
-  _names[0] = "Default";
-  _names[1] = "TransparentFX";
-  _names[2] = "Ignore Raycast";
-  _names[4] = "Water";
-  _names[5] = "UI";
-}
-
-int LayerNames::Index(std::string_view name) const {
-  for (int i = 0; i < 32; ++i) {
-    if (!_names[static_cast<std::size_t>(i)].empty() && _names[static_cast<std::size_t>(i)] == name) return i;
-  }
-  return -1;
-}
-
-const std::string& LayerNames::Name(int index) const {
-  static const std::string empty;
-  return index >= 0 && index < 32 ? _names[static_cast<std::size_t>(index)] : empty;
-}
-
-void LayerNames::SetName(int index, std::string name) {
-  if (index >= 0 && index < 32) _names[static_cast<std::size_t>(index)] = std::move(name);
-}
-
-std::uint32_t LayerNames::Mask(std::initializer_list<std::string_view> names) const {
-  std::uint32_t mask = 0;
-  for (auto n : names) {
-    const int i = Index(n);
-    if (i >= 0) mask |= 1u << i;
-  }
-  return mask;
-}
-
 Engine::Engine() {
-  assert(g_engine == nullptr && "Only one Engine may exist at a time: destroy the previous one first");
-  g_engine = this;
+  assert(s_current == nullptr && "Only one Engine may exist at a time: destroy the previous one first");
+  s_current = this;
   // Whatever ran before this engine (an earlier one, or code with none) leaves nothing behind.
   detail::ResetClassWideState();
   _scheduler = std::make_unique<Scheduler>(_time);
@@ -80,15 +48,13 @@ Engine::~Engine() {
   _scheduler.reset();
   // Last, so that every OnDestroy above could still remove its listeners and release its instance.
   detail::ResetClassWideState();
-  g_engine = nullptr;
+  s_current = nullptr;
 }
 
 Engine& Engine::Get() {
-  assert(g_engine && "No Engine exists: create one (tests: a fresh Engine per test) before using the engine");
-  return *g_engine;
+  assert(s_current && "No Engine exists: create one (tests: a fresh Engine per test) before using the engine");
+  return *s_current;
 }
-
-Engine* Engine::TryGet() { return g_engine; }
 
 void Engine::ClearSubsystems() {
   while (!_subsystems.empty()) _subsystems.pop_back();

@@ -1,21 +1,21 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <typeindex>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/LayerNames.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
@@ -27,44 +27,6 @@ class Scene;
 class SceneManager;
 class Template;
 class Transform;
-
-/// A layer of the engine that the main loop drives (physics, drawing, interface, animation,
-/// sound). Each hook runs at its phase of Engine::RunFrame, for every subsystem in the order they
-/// were added.
-class Subsystem {
- public:
-  virtual ~Subsystem() = default;
-  /// Phase 1, before this frame's input state is made: queue window events into `input`.
-  virtual void PollInput(Input&) {}
-  /// Phase 1, after the input state is made.
-  virtual void BeginFrame() {}
-  /// Phase 2, once per fixed step, after every FixedUpdate.
-  virtual void FixedStep(float) {}
-  /// Phase 3, before Update (the interface event system).
-  virtual void PreUpdate() {}
-  /// Phase 5, with the scaled frame time.
-  virtual void Animate(float) {}
-  /// Phase 7, only in frames that are drawn.
-  virtual void Render() {}
-  /// Phase 8, after destruction and any scene swap.
-  virtual void EndFrame() {}
-  /// Right before the objects of a scene are destroyed for a scene swap.
-  virtual void OnSceneUnloading(Scene&) {}
-};
-
-/// Names of the 32 object layers ("Default" is 0).
-class LayerNames {
- public:
-  LayerNames();
-  int Index(std::string_view name) const;  ///< -1 if no layer has that name
-  const std::string& Name(int index) const;
-  void SetName(int index, std::string name);
-  /// A mask with the bits of the named layers.
-  std::uint32_t Mask(std::initializer_list<std::string_view> names) const;
-
- private:
-  std::array<std::string, 32> _names;
-};
 
 /// The engine: its services, its subsystems, and the frame. There is exactly one at a time (the
 /// one documented global, reached with Engine::Get()); tests make a fresh one per test. Class-wide
@@ -94,7 +56,8 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine& Get();
-  static Engine* TryGet();
+  /// The current engine, or null when none exists (code that may run without one).
+  static Engine* TryGet() { return s_current; }
 
   Time& time() { return _time; }
   Random& random() { return _random; }
@@ -177,7 +140,19 @@ class Engine {
   std::vector<std::pair<std::string, StateProvider>> _stateKeys;
   bool _render = true;
   bool _liveHoles = false;
+
+  // The one documented global (see above): set by the constructor, cleared by the destructor.
+  inline static Engine* s_current = nullptr;
 };
+
+/// The layer of type T (or derived from it) of the current engine; null when no engine exists or
+/// it has no such layer (a scene built without drawing, a test without sound). This is how
+/// components, assets and game code reach a layer.
+template <class T>
+T* FindSubsystem() {
+  Engine* engine = Engine::TryGet();
+  return engine != nullptr ? engine->GetSubsystem<T>() : nullptr;
+}
 
 /// Copies a template (or any object) into the active scene, or under `parent`; the copy and its
 /// subtree awake and enable at once (if active). References inside the copied tree point at the

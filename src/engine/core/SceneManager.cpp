@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Template.h"
+#include "engine/core/SceneBuilder.h"
 
 namespace engine {
 

@@ -36,10 +36,10 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
 }
 
 WaitAwaiter Wait(float seconds) {
-  return {{WaitCondition::Kind::GameTime, Engine::Get().time().time() + seconds, 0, {}}};
+  return {{WaitCondition::Kind::GameTime, Engine::Get().time().time() + static_cast<double>(seconds), 0, {}}};
 }
 WaitAwaiter WaitRealtime(float seconds) {
-  return {{WaitCondition::Kind::RealTime, Engine::Get().time().unscaledTime() + seconds, 0, {}}};
+  return {{WaitCondition::Kind::RealTime, Engine::Get().time().unscaledTime() + static_cast<double>(seconds), 0, {}}};
 }
 WaitAwaiter NextFrame() { return {{WaitCondition::Kind::NextFrame, 0.0, 0, {}}}; }
 WaitAwaiter WaitUntil(std::function<bool()> predicate) {
@@ -105,7 +105,7 @@ Scheduler::CallId Scheduler::Invoke(std::function<void()> fn, float delay, float
                                     const char* from) {
   const CallId id = _nextCall++;
   _calls.push_back(std::make_unique<Call>(
-      Call{id, std::move(fn), _time.time() + delay, repeatRate, _time.frameCount(), owner, from}));
+      Call{id, std::move(fn), _time.time() + static_cast<double>(delay), repeatRate, _time.frameCount(), owner, from}));
   return id;
 }
 
@@ -172,7 +172,7 @@ void Scheduler::Tick() {
     Call& c = *_calls[i];
     if (c.cancelled || _time.frameCount() <= c.scheduledFrame || _time.time() < c.due) continue;
     if (c.repeat > 0.0f) {
-      c.due += c.repeat;
+      c.due += static_cast<double>(c.repeat);
       c.scheduledFrame = _time.frameCount();
     } else {
       c.cancelled = true;

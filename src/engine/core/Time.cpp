@@ -18,7 +18,7 @@ void Time::BeginFrame(double unscaledDelta) {
   unscaledDelta = std::max(0.0, unscaledDelta);
   _unscaledDeltaTime = static_cast<float>(unscaledDelta);
   _unscaledTime += unscaledDelta;
-  const double scaled = std::min(unscaledDelta, kMaximumDeltaTime) * _timeScale;
+  const double scaled = std::min(unscaledDelta, kMaximumDeltaTime) * static_cast<double>(_timeScale);
   _deltaTime = static_cast<float>(scaled);
   _time += scaled;
   _accumulator += scaled;

@@ -36,7 +36,7 @@ class Time {
   /// Consumes one fixed step from the accumulator if a whole one is there.
   bool TakeFixedStep();
   void SetInFixedStep(bool inside) { _inFixedStep = inside; }
-  void EndFixedStep() { _fixedTime += _fixedDeltaTime; }
+  void EndFixedStep() { _fixedTime += static_cast<double>(_fixedDeltaTime); }
 
  private:
   double _time = 0.0;

@@ -21,6 +21,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
 bool ValidButton(int button) { return button >= 0 && button < Input::kMouseButtons; }
+// Buttons are ints at the interface (0 left, 1 right, 2 middle); only valid ones reach the arrays.
+std::size_t ButtonIndex(int button) { return static_cast<std::size_t>(button); }
 
 }  // namespace
 
@@ -37,9 +39,9 @@ std::string_view KeyName(Key key) {
   return Index(key) < kKeyNames.size() ? kKeyNames[Index(key)] : kKeyNames[0];
 }
 
-bool Input::GetMouseButtonDown(int button) const { return ValidButton(button) && _down[button]; }
-bool Input::GetMouseButton(int button) const { return ValidButton(button) && _held[button]; }
-bool Input::GetMouseButtonUp(int button) const { return ValidButton(button) && _up[button]; }
+bool Input::GetMouseButtonDown(int button) const { return ValidButton(button) && _down[ButtonIndex(button)]; }
+bool Input::GetMouseButton(int button) const { return ValidButton(button) && _held[ButtonIndex(button)]; }
+bool Input::GetMouseButtonUp(int button) const { return ValidButton(button) && _up[ButtonIndex(button)]; }
 bool Input::GetKeyDown(Key key) const { return _keyDown[Index(key)]; }
 bool Input::GetKey(Key key) const { return _keyHeld[Index(key)]; }
 bool Input::GetKeyUp(Key key) const { return _keyUp[Index(key)]; }
@@ -124,13 +126,13 @@ void Input::BeginFrame() {
         break;
       case EventKind::Button:
         _mousePosition = e.position;
-        if (e.down && !_held[e.code]) {
-          _held[e.code] = true;
-          _down[e.code] = true;
+        if (e.down && !_held[ButtonIndex(e.code)]) {
+          _held[ButtonIndex(e.code)] = true;
+          _down[ButtonIndex(e.code)] = true;
           if (_mouseActsAsTouch && e.code == 0) ApplyTouch(0, TouchPhase::Began, e.position);
-        } else if (!e.down && _held[e.code]) {
-          _held[e.code] = false;
-          _up[e.code] = true;
+        } else if (!e.down && _held[ButtonIndex(e.code)]) {
+          _held[ButtonIndex(e.code)] = false;
+          _up[ButtonIndex(e.code)] = true;
           if (_mouseActsAsTouch && e.code == 0) ApplyTouch(0, TouchPhase::Ended, e.position);
         }
         break;

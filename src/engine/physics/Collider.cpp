@@ -12,17 +12,17 @@ void Collider::Reflect(Fields& f) {
 }
 
 void Collider::OnEnable() {
-  if (PhysicsWorld* world = PhysicsWorld::Find()) world->AddCollider(*this);
+  if (PhysicsWorld* world = FindSubsystem<PhysicsWorld>()) world->AddCollider(*this);
 }
 
 void Collider::OnDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveCollider(*this);
+  if (PhysicsWorld* world = FindSubsystem<PhysicsWorld>()) world->RemoveCollider(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return isTrigger ? nullptr : gameObject().GetComponent<Rigidbody>(); }
 
 void Collider::Refresh() {
-  PhysicsWorld* world = PhysicsWorld::Find();
+  PhysicsWorld* world = FindSubsystem<PhysicsWorld>();
   if (!world || !_binding) return;
   // Out and in again: the change may have been isTrigger, which moves it to another body.
   world->RemoveCollider(*this);

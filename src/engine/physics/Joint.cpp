@@ -11,11 +11,11 @@ void Joint::Reflect(Fields& f) {
 }
 
 void Joint::OnEnable() {
-  if (PhysicsWorld* world = PhysicsWorld::Find()) world->AddJoint(*this);
+  if (PhysicsWorld* world = FindSubsystem<PhysicsWorld>()) world->AddJoint(*this);
 }
 
 void Joint::OnDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveJoint(*this);
+  if (PhysicsWorld* world = FindSubsystem<PhysicsWorld>()) world->RemoveJoint(*this);
 }
 
 }  // namespace engine

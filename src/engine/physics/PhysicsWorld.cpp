@@ -84,11 +84,6 @@ PhysicsWorld::~PhysicsWorld() {
   }
 }
 
-PhysicsWorld* PhysicsWorld::Find() {
-  Engine* engine = Engine::TryGet();
-  return engine ? engine->GetSubsystem<PhysicsWorld>() : nullptr;
-}
-
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
     Log::Warning("Layers are 0 to 31; the collision matrix was left unchanged");

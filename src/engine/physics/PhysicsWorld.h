@@ -63,8 +63,6 @@ class PhysicsWorld : public Subsystem {
   PhysicsWorld();
   ~PhysicsWorld() override;
 
-  /// The engine's physics subsystem, or null (no engine, or none added).
-  static PhysicsWorld* Find();
   BulletWorld& world() { return _world; }
 
   void SetGravity(glm::vec3 g) { _world.SetGravity(g); }

@@ -20,15 +20,15 @@ void Rigidbody::Reflect(Fields& f) {
 }
 
 void Rigidbody::OnEnable() {
-  if (PhysicsWorld* world = PhysicsWorld::Find()) world->AddRigidbody(*this);
+  if (PhysicsWorld* world = FindSubsystem<PhysicsWorld>()) world->AddRigidbody(*this);
 }
 
 void Rigidbody::OnDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveRigidbody(*this);
+  if (PhysicsWorld* world = FindSubsystem<PhysicsWorld>()) world->RemoveRigidbody(*this);
 }
 
 PhysicsBody* Rigidbody::body() const {
-  PhysicsWorld* world = _binding ? PhysicsWorld::Find() : nullptr;
+  PhysicsWorld* world = _binding ? FindSubsystem<PhysicsWorld>() : nullptr;
   return world ? world->Ensure(*_binding) : nullptr;
 }
 
@@ -60,7 +60,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     b->MoveTo(t.position(), t.rotation());
   }
   b->SetMotion(kinematic ? BodyMotion::Kinematic : BodyMotion::Dynamic);
-  PhysicsWorld::Find()->NoteMotionChanged(*_binding);
+  FindSubsystem<PhysicsWorld>()->NoteMotionChanged(*_binding);
 }
 
 void Rigidbody::SetUseGravity(bool on) {
@@ -119,12 +119,12 @@ glm::quat Rigidbody::rotation() const {
 
 void Rigidbody::SetPosition(glm::vec3 p) {
   transform().SetPosition(p);
-  if (PhysicsWorld* world = PhysicsWorld::Find(); world && _binding) world->PlaceFromTransform(*_binding);
+  if (PhysicsWorld* world = FindSubsystem<PhysicsWorld>(); world && _binding) world->PlaceFromTransform(*_binding);
 }
 
 void Rigidbody::SetRotation(glm::quat q) {
   transform().SetRotation(q);
-  if (PhysicsWorld* world = PhysicsWorld::Find(); world && _binding) world->PlaceFromTransform(*_binding);
+  if (PhysicsWorld* world = FindSubsystem<PhysicsWorld>(); world && _binding) world->PlaceFromTransform(*_binding);
 }
 
 bool Rigidbody::IsSleeping() const {

@@ -19,7 +19,7 @@ void Camera::OnDisable() { RenderSystem::Delist(this); }
 
 Camera* Camera::main() {
   std::vector<Camera*> cameras;
-  if (auto* system = RenderSystem::Find()) {
+  if (auto* system = FindSubsystem<RenderSystem>()) {
     cameras = system->cameras();
   } else if (Engine* engine = Engine::TryGet()) {
     // Without drawing (tests of game logic) the scene still has its cameras.
@@ -34,7 +34,7 @@ Camera* Camera::main() {
 }
 
 glm::ivec2 Camera::screenSize() const {
-  if (auto* system = RenderSystem::Find()) return system->screenSize();
+  if (auto* system = FindSubsystem<RenderSystem>()) return system->screenSize();
   return {1280, 720};
 }
 

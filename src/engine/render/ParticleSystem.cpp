@@ -28,7 +28,7 @@ void ParticleSystem::OnDisable() { RenderSystem::Delist(this); }
 
 void ParticleSystem::Play() {
   _emitter.SetSettings(settings);
-  if (auto* system = RenderSystem::Find()) _emitter.SetCountScale(system->quality().current().particleScale);
+  if (auto* system = FindSubsystem<RenderSystem>()) _emitter.SetCountScale(system->quality().current().particleScale);
   _emitter.Play(transform().localToWorldMatrix());
   _played = true;
 }

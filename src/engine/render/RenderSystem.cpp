@@ -52,11 +52,6 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const WindowSettings& setting
 
 RenderSystem::~RenderSystem() = default;
 
-RenderSystem* RenderSystem::Find() {
-  Engine* engine = Engine::TryGet();
-  return engine != nullptr ? engine->GetSubsystem<RenderSystem>() : nullptr;
-}
-
 void RenderSystem::PollInput(Input& input) {
   const SdlEventPump::Result r = _pump.Pump(input, _window.get());
   if (r.quit) _quit = true;

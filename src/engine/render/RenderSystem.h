@@ -46,9 +46,6 @@ class RenderSystem : public Subsystem {
   static std::unique_ptr<RenderSystem> Create(const WindowSettings& settings, std::string* error);
   ~RenderSystem() override;
 
-  /// The engine's render system, or null (no engine, or one that draws nothing).
-  static RenderSystem* Find();
-
   void PollInput(Input& input) override;
   void Render() override;
   void EndFrame() override;
@@ -84,11 +81,11 @@ class RenderSystem : public Subsystem {
   // --- registration, from the components' OnEnable / OnDisable (no-ops without a render system)
   template <class T>
   static void Enlist(T* component) {
-    if (RenderSystem* system = Find()) system->Add(component);
+    if (RenderSystem* system = FindSubsystem<RenderSystem>()) system->Add(component);
   }
   template <class T>
   static void Delist(T* component) {
-    if (RenderSystem* system = Find()) system->Remove(component);
+    if (RenderSystem* system = FindSubsystem<RenderSystem>()) system->Remove(component);
   }
   void Add(Camera* c);
   void Remove(Camera* c);

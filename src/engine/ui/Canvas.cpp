@@ -15,11 +15,11 @@ void Canvas::Reflect(Fields& f) {
 }
 
 void Canvas::OnEnable() {
-  if (auto* ui = UiSystem::Find()) ui->AddCanvas(this);
+  if (auto* ui = FindSubsystem<UiSystem>()) ui->AddCanvas(this);
 }
 
 void Canvas::OnDisable() {
-  if (auto* ui = UiSystem::Find()) ui->RemoveCanvas(this);
+  if (auto* ui = FindSubsystem<UiSystem>()) ui->RemoveCanvas(this);
 }
 
 float Canvas::ScaleFor(glm::vec2 screen) const {

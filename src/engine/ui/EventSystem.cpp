@@ -137,7 +137,7 @@ void EventSystem::Leave(Pointer& p) {
 
 void EventSystem::PreUpdate() {
   // Hit tests need this frame's window size (a resize, or a headless run's --size).
-  if (RenderSystem* render = RenderSystem::Find()) _ui.SetScreenSize(render->screenSize());
+  if (RenderSystem* render = FindSubsystem<RenderSystem>()) _ui.SetScreenSize(render->screenSize());
   _ui.Layout();
   Input& input = Engine::Get().input();
 
@@ -198,11 +198,6 @@ void EventSystem::PreUpdate() {
     Leave(it->second);
     it = _pointers.erase(it);
   }
-}
-
-EventSystem* EventSystem::Find() {
-  Engine* engine = Engine::TryGet();
-  return engine != nullptr ? engine->GetSubsystem<EventSystem>() : nullptr;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {

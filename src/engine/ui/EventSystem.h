@@ -23,8 +23,6 @@ class GameObject;
 class EventSystem : public Subsystem {
  public:
   explicit EventSystem(UiSystem& ui) : _ui(ui) {}
-  /// The engine's event system, or null.
-  static EventSystem* Find();
 
   /// Pixels a pressed pointer must move before a drag begins.
   float dragThreshold = 10.0f;

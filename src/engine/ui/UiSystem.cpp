@@ -67,16 +67,11 @@ UiSystem::UiSystem() : _atlas(_fonts) {
 
 UiSystem::~UiSystem() {
   if (_overlayId == 0) return;
-  if (RenderSystem* render = RenderSystem::Find()) render->RemoveOverlay(_overlayId);
-}
-
-UiSystem* UiSystem::Find() {
-  Engine* engine = Engine::TryGet();
-  return engine != nullptr ? engine->GetSubsystem<UiSystem>() : nullptr;
+  if (RenderSystem* render = FindSubsystem<RenderSystem>()) render->RemoveOverlay(_overlayId);
 }
 
 void UiSystem::AttachToRenderSystem() {
-  RenderSystem* render = RenderSystem::Find();
+  RenderSystem* render = FindSubsystem<RenderSystem>();
   if (!render || _overlayId != 0) return;
   SetScreenSize(render->screenSize());
   _overlayId = render->AddOverlay([this](Renderer&, glm::ivec2 size) { DrawOverlay(size); });

@@ -42,9 +42,6 @@ class UiSystem : public Subsystem {
   UiSystem();
   ~UiSystem() override;
 
-  /// The engine's interface system, or null (no engine, or one without an interface).
-  static UiSystem* Find();
-
   FontSet& fonts() { return _fonts; }
   GlyphAtlas& atlas() { return _atlas; }
 

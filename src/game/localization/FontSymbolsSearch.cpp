@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneBuilder.h"
 #include "engine/core/Template.h"
 #include "engine/ui/text/FontSet.h"
 #include "engine/ui/text/Utf8.h"

@@ -97,7 +97,7 @@ void ReplayLogic::OnDestroy() {
 }
 
 double ReplayLogic::playTime() const {
-  const ReplaySystem* system = ReplaySystem::Find();
+  const ReplaySystem* system = engine::FindSubsystem<ReplaySystem>();
   return system && _watching ? system->time() - system->oldestTime() : 0.0;
 }
 
@@ -111,7 +111,7 @@ void ReplayLogic::ToggleReplay() {
 
 bool ReplayLogic::StartReplay() {
   if (_watching) return false;
-  ReplaySystem* system = ReplaySystem::Find();
+  ReplaySystem* system = engine::FindSubsystem<ReplaySystem>();
   const char* refusal = nullptr;
   if (!system || !system->CanBegin()) {
     refusal = "nothing has been recorded yet";
@@ -153,7 +153,7 @@ void ReplayLogic::LeaveReplay() {
   _watching = false;
   ClearEffects();
   if (audioSource) audioSource->Stop();
-  if (ReplaySystem* system = ReplaySystem::Find()) system->End();
+  if (ReplaySystem* system = engine::FindSubsystem<ReplaySystem>()) system->End();
   if (_held) ReleaseGameSpeed();
   _held = false;
   if (panel) panel->SetActive(false);
@@ -202,8 +202,8 @@ void ReplayLogic::Update() {
 
 void ReplayLogic::SaveClip() {
   if (!_watching || _clip) return;
-  ReplaySystem* system = ReplaySystem::Find();
-  engine::RenderSystem* render = engine::RenderSystem::Find();
+  ReplaySystem* system = engine::FindSubsystem<ReplaySystem>();
+  engine::RenderSystem* render = engine::FindSubsystem<engine::RenderSystem>();
   if (!system || !render) return;
   const std::filesystem::path folder = engine::Folders::Videos();
   std::error_code ec;
@@ -266,8 +266,8 @@ void ReplayLogic::Say(const std::string& text) {
 }
 
 engine::Result<void> ReplayLogic::ExportClip(const std::filesystem::path& path) {
-  ReplaySystem* system = ReplaySystem::Find();
-  engine::RenderSystem* render = engine::RenderSystem::Find();
+  ReplaySystem* system = engine::FindSubsystem<ReplaySystem>();
+  engine::RenderSystem* render = engine::FindSubsystem<engine::RenderSystem>();
   if (!system || !render) return engine::Error{"No replay to write to " + path.string() + ": nothing draws"};
   const bool wasWatching = _watching;
   if (!wasWatching && !StartReplay()) {
@@ -285,7 +285,7 @@ engine::Result<void> ReplayLogic::ExportClip(const std::filesystem::path& path) 
 }
 
 void ReplayLogic::Advance(float realSeconds) {
-  ReplaySystem* system = ReplaySystem::Find();
+  ReplaySystem* system = engine::FindSubsystem<ReplaySystem>();
   if (!system) return;
   const float seconds = std::max(realSeconds, 0.0f) * _speed;
   double from = system->time();
@@ -306,7 +306,7 @@ void ReplayLogic::Advance(float realSeconds) {
 }
 
 void ReplayLogic::PlayEffects(double from, double to) {
-  const ReplaySystem* system = ReplaySystem::Find();
+  const ReplaySystem* system = engine::FindSubsystem<ReplaySystem>();
   if (!system || !(to > from)) return;
   system->ForEachEffect(from, to, [&](const ReplayEffect& fx) {
     if (fx.prefab) {
@@ -346,7 +346,7 @@ void ReplayLogic::ClearEffects() {
 }
 
 void ReplayLogic::SteerCamera() {
-  ReplaySystem* system = ReplaySystem::Find();
+  ReplaySystem* system = engine::FindSubsystem<ReplaySystem>();
   const FollowerCamera* camera = FollowerCamera::Instance();
   if (!system || !camera) return;
   const engine::Input& input = engine::Engine::Get().input();

@@ -19,7 +19,7 @@ void RegisterReplay(engine::ComponentRegistry& registry, engine::Engine& engine)
   registry.Register<ReplayLogic>();
   engine.AddStateKey("replay", [] {
     const ReplayLogic* replay = ReplayLogic::Instance();
-    const ReplaySystem* system = ReplaySystem::Find();
+    const ReplaySystem* system = engine::FindSubsystem<ReplaySystem>();
     if (!replay || !replay->watching() || !system) return nlohmann::json();
     return nlohmann::json{{"time", Millis(replay->playTime())},
                           {"length", Millis(system->length())},

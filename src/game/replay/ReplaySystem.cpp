@@ -64,18 +64,13 @@ ReplaySystem::ReplaySystem() : _ring(kMaxBodies + kFirstBodySlot, kFrames) {
 
 ReplaySystem::~ReplaySystem() = default;
 
-ReplaySystem* ReplaySystem::Find() {
-  engine::Engine* engine = engine::Engine::TryGet();
-  return engine ? engine->GetSubsystem<ReplaySystem>() : nullptr;
-}
-
 bool ReplaySystem::Playing() {
-  const ReplaySystem* system = Find();
+  const ReplaySystem* system = engine::FindSubsystem<ReplaySystem>();
   return system && system->_playing;
 }
 
 void ReplaySystem::NoteEffect(const ReplayEffect& effect) {
-  ReplaySystem* system = Find();
+  ReplaySystem* system = engine::FindSubsystem<ReplaySystem>();
   if (!system || system->_playing || !BodyHitSystem::Instance()) return;
   const int index = (system->_effectFirst + system->_effectCount) % kMaxEffects;
   system->_effects[static_cast<std::size_t>(index)] = effect;
@@ -87,7 +82,7 @@ void ReplaySystem::NoteEffect(const ReplayEffect& effect) {
 }
 
 double ReplaySystem::PlayClock() {
-  const ReplaySystem* system = Find();
+  const ReplaySystem* system = engine::FindSubsystem<ReplaySystem>();
   const double unscaled = engine::Engine::Get().time().unscaledTime();
   return system ? unscaled - system->_watched : unscaled;
 }

@@ -78,8 +78,6 @@ class ReplaySystem : public engine::Subsystem {
   ReplaySystem();
   ~ReplaySystem() override;
 
-  /// The engine's replay system, or null.
-  static ReplaySystem* Find();
   /// A replay is being watched (false without a replay system).
   static bool Playing();
   /// Keeps a one-shot effect of play (nothing while a replay plays or outside a level).

@@ -50,7 +50,7 @@ float InterfacePreferences::StoredInterfaceScale() {
 }
 
 float InterfacePreferences::SetInterfaceScale(float scale) {
-  engine::UiSystem* ui = engine::UiSystem::Find();
+  engine::UiSystem* ui = engine::FindSubsystem<engine::UiSystem>();
   if (std::isnan(scale)) {
     engine::Log::Warning("An interface scale that is not a number is ignored");
     return ui ? ui->interfaceScale() : StoredInterfaceScale();
@@ -62,7 +62,7 @@ float InterfacePreferences::SetInterfaceScale(float scale) {
 }
 
 void InterfacePreferences::ApplyStoredInterfaceScale() {
-  if (engine::UiSystem* ui = engine::UiSystem::Find()) ui->SetInterfaceScale(StoredInterfaceScale());
+  if (engine::UiSystem* ui = engine::FindSubsystem<engine::UiSystem>()) ui->SetInterfaceScale(StoredInterfaceScale());
 }
 
 bool InterfacePreferences::StoredColorBlindPalette() {

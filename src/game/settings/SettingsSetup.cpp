@@ -17,7 +17,7 @@ void AddSettingsStateKeys(engine::Engine& engine) {
     return panel ? nlohmann::json(panel->isOpen()) : nlohmann::json(nullptr);
   });
   engine.AddStateKey("interfaceScale", [] {
-    const engine::UiSystem* ui = engine::UiSystem::Find();
+    const engine::UiSystem* ui = engine::FindSubsystem<engine::UiSystem>();
     return ui ? nlohmann::json(ui->interfaceScale()) : nlohmann::json(nullptr);
   });
   engine.AddStateKey("colorBlindPalette", [] { return nlohmann::json(InterfacePreferences::StoredColorBlindPalette()); });

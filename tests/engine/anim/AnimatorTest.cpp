@@ -5,7 +5,7 @@
 #include "AnimFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Template.h"
+#include "engine/core/SceneBuilder.h"
 
 namespace anim_testing {
 namespace {

@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/SceneBuilder.h"
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneBuilder.h"
 #include "engine/core/Template.h"
 #include "engine/platform/ScratchFolder.h"
 #include "engine/ui/Button.h"

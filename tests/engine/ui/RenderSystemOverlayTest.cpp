@@ -47,7 +47,7 @@ TEST_F(RenderSystemOverlayTest, ScreenshotsShowTheCanvasAtTheWindowsScale) {
   box->AddComponent<engine::Image>()->color = {1.0f, 0.0f, 0.0f, 1.0f};
 
   const std::filesystem::path shot = std::filesystem::temp_directory_path() / "tumble_ui_overlay.png";
-  engine::RenderSystem::Find()->RequestScreenshot(shot);
+  engine::FindSubsystem<engine::RenderSystem>()->RequestScreenshot(shot);
   Step();
   EXPECT_EQ(ui->screenSize(), glm::ivec2(640, 360));
   const auto centre = ui->ElementScreenCenter("Hud/Box");

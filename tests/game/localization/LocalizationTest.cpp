@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
-#include "engine/core/Template.h"
+#include "engine/core/SceneBuilder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/RenderSystem.h"
