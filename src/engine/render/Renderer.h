@@ -119,8 +119,6 @@ class Renderer {
   void DrawItems(const ViewRequest& view, const std::vector<const DrawItem*>& items, bool keepOrder, bool shadows,
                  const glm::mat4& lightViewProj);
   void DrawSky(const ViewRequest& view);
-  /// Fills `_chosen` with the view's items, small far ones with their meshes' coarse versions.
-  void ChooseDetail(const ViewRequest& view);
   void DrawParticles(const ViewRequest& view);
 
   std::unique_ptr<Gpu> _gpu;
@@ -129,7 +127,7 @@ class Renderer {
   RenderTarget _scene;
   RenderTarget _resolve;
   RenderStats _stats;
-  std::vector<DrawItem> _chosen;
+  std::vector<DrawItem> _chosen;  // the view's items, small far ones with coarse meshes (ChooseDetail)
   float _shadowTexelWorld = 0.0f;  // metres one shadow texel covers this frame
   std::shared_ptr<Texture> _white;
   std::optional<std::pair<unsigned, std::string>> _setupFailure;  // the context's generation, and why
