@@ -8,7 +8,8 @@
 namespace engine {
 namespace {
 
-unsigned Compile(GLenum type, std::string_view source, std::string* error) {
+/// The shader's name, or 0 with the driver's log in `error`.
+unsigned Compile(GLenum type, std::string_view source, std::string& error) {
   const unsigned shader = glCreateShader(type);
   const char* text = source.data();
   const auto length = static_cast<GLint>(source.size());
@@ -19,7 +20,7 @@ unsigned Compile(GLenum type, std::string_view source, std::string* error) {
   if (ok == GL_TRUE) return shader;
   char log[2048] = {};
   glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-  if (error != nullptr) *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+  error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
   glDeleteShader(shader);
   return 0;
 }
@@ -30,13 +31,14 @@ GlProgram::~GlProgram() {
   if (_id != 0 && GlContext::Alive()) glDeleteProgram(_id);
 }
 
-bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::string* error) {
+Result<void> GlProgram::Build(std::string_view vertex, std::string_view fragment) {
+  std::string error;
   const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, error);
-  if (vs == 0) return false;
+  if (vs == 0) return Error{error};
   const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
   if (fs == 0) {
     glDeleteShader(vs);
-    return false;
+    return Error{error};
   }
   _id = glCreateProgram();
   glAttachShader(_id, vs);
@@ -46,13 +48,12 @@ bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::s
   glDeleteShader(fs);
   GLint ok = 0;
   glGetProgramiv(_id, GL_LINK_STATUS, &ok);
-  if (ok == GL_TRUE) return true;
+  if (ok == GL_TRUE) return {};
   char log[2048] = {};
   glGetProgramInfoLog(_id, sizeof(log), nullptr, log);
-  if (error != nullptr) *error = std::string("link: ") + log;
   glDeleteProgram(_id);
   _id = 0;
-  return false;
+  return Error{std::string("link: ") + log};
 }
 
 void GlProgram::Use() const { glUseProgram(_id); }

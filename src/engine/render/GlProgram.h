@@ -10,6 +10,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 /// A linked vertex + fragment shader with cached uniform locations. Internal to the renderer.
@@ -20,8 +22,8 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  /// Compiles and links; false with the driver's log in `error`.
-  bool Build(std::string_view vertex, std::string_view fragment, std::string* error);
+  /// Compiles and links; an error with the driver's log when it refuses.
+  Result<void> Build(std::string_view vertex, std::string_view fragment);
   void Use() const;
   int Location(const char* name);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
@@ -111,19 +113,23 @@ Renderer::~Renderer() = default;
 
 bool Renderer::ready() const { return _gpu != nullptr && _gpu->generation == GlContext::Generation(); }
 
-bool Renderer::Initialize(std::string* error) {
+Result<void> Renderer::Initialize() {
   _gpu = std::make_unique<Gpu>();
   _gpu->generation = GlContext::Generation();
   // Lighting is computed in linear space and written gamma-encoded into plain RGBA8 buffers, so
   // the interface drawn on top blends in the familiar sRGB space. Half-built programs must not be
   // drawn with: without `_gpu` DrawView draws nothing.
-  if (!_gpu->lit.Build(shaders::kLitVert, shaders::kLitFrag, error) ||
-      !_gpu->depth.Build(shaders::kDepthVert, shaders::kDepthFrag, error) ||
-      !_gpu->sky.Build(shaders::kSkyVert, shaders::kSkyFrag, error) ||
-      !_gpu->particles.Build(shaders::kParticleVert, shaders::kParticleFrag, error) ||
-      !_gpu->post.Build(shaders::kPostVert, shaders::kPostFrag, error)) {
-    _gpu.reset();
-    return false;
+  const std::pair<GlProgram*, std::pair<std::string_view, std::string_view>> programs[] = {
+      {&_gpu->lit, {shaders::kLitVert, shaders::kLitFrag}},
+      {&_gpu->depth, {shaders::kDepthVert, shaders::kDepthFrag}},
+      {&_gpu->sky, {shaders::kSkyVert, shaders::kSkyFrag}},
+      {&_gpu->particles, {shaders::kParticleVert, shaders::kParticleFrag}},
+      {&_gpu->post, {shaders::kPostVert, shaders::kPostFrag}}};
+  for (const auto& [program, sources] : programs) {
+    if (Result<void> built = program->Build(sources.first, sources.second); !built) {
+      _gpu.reset();
+      return built;
+    }
   }
   _gpu->post.Use();
   _gpu->post.Set("uSource", 0);
@@ -152,7 +158,7 @@ bool Renderer::Initialize(std::string* error) {
   _gpu->lit.Use();
   _gpu->lit.Set("uAlbedo", 0);
   _gpu->lit.Set("uShadowMap", 1);
-  return true;
+  return {};
 }
 
 bool Renderer::BeginFrame(glm::ivec2 outputSize, std::string* error) {
@@ -163,10 +169,9 @@ bool Renderer::BeginFrame(glm::ivec2 outputSize, std::string* error) {
       if (error != nullptr) *error = _setupFailure->second;
       return false;
     }
-    std::string why;
-    if (!Initialize(&why)) {
-      _setupFailure.emplace(GlContext::Generation(), why);
-      if (error != nullptr) *error = why;
+    if (Result<void> set = Initialize(); !set) {
+      _setupFailure.emplace(GlContext::Generation(), set.error());
+      if (error != nullptr) *error = set.error();
       return false;
     }
   }
@@ -467,8 +472,8 @@ void Renderer::Present(Window& window) {
 
 std::vector<std::uint8_t> Renderer::ReadOutput() { return _output.ReadPixels(); }
 
-bool Renderer::SaveScreenshot(const std::filesystem::path& path, std::string* error) {
-  return WritePng(path, _output.size(), ReadOutput(), error);
+Result<void> Renderer::SaveScreenshot(const std::filesystem::path& path) {
+  return WritePng(path, _output.size(), ReadOutput());
 }
 
 }  // namespace engine
