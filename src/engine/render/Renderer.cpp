@@ -11,14 +11,14 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/Batching.h"
-#include "engine/render/Culling.h"
-#include "engine/render/GlProgram.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "engine/render/detail/Batching.h"
+#include "engine/render/detail/Culling.h"
+#include "engine/render/detail/GlProgram.h"
+#include "engine/render/detail/Screenshot.h"
 #include "engine/render/shaders/Shaders.h"
 
 namespace engine {

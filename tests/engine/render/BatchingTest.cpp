@@ -1,4 +1,4 @@
-#include "engine/render/Batching.h"
+#include "engine/render/detail/Batching.h"
 
 #include <array>
 #include <cstddef>

@@ -15,8 +15,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
+#include "engine/render/detail/Screenshot.h"
 #include "support/EngineFixture.h"
 
 namespace engine {

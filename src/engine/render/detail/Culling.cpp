@@ -1,4 +1,4 @@
-#include "engine/render/Culling.h"
+#include "engine/render/detail/Culling.h"
 
 #include <algorithm>
 #include <cmath>

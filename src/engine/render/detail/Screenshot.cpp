@@ -1,4 +1,4 @@
-#include "engine/render/Screenshot.h"
+#include "engine/render/detail/Screenshot.h"
 
 #include <cerrno>
 #include <cstring>
