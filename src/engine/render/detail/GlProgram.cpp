@@ -6,10 +6,8 @@
 #include "engine/render/Window.h"
 
 namespace engine {
-namespace {
 
-/// The shader's name, or 0 with the driver's log in `error`.
-unsigned Compile(GLenum type, std::string_view source, std::string& error) {
+unsigned CompileShader(unsigned type, std::string_view source, std::string& log) {
   const unsigned shader = glCreateShader(type);
   const char* text = source.data();
   const auto length = static_cast<GLint>(source.size());
@@ -18,11 +16,20 @@ unsigned Compile(GLenum type, std::string_view source, std::string& error) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok == GL_TRUE) return shader;
-  char log[2048] = {};
-  glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-  error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+  char buffer[2048] = {};
+  glGetShaderInfoLog(shader, sizeof(buffer), nullptr, buffer);
+  log = buffer;
   glDeleteShader(shader);
   return 0;
+}
+
+namespace {
+
+/// The shader's name, or 0 with the stage and the driver's log in `error`.
+unsigned Compile(GLenum type, std::string_view source, std::string& error) {
+  const unsigned shader = CompileShader(type, source, error);
+  if (shader == 0) error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + error;
+  return shader;
 }
 
 }  // namespace

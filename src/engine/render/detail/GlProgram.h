@@ -14,6 +14,10 @@
 
 namespace engine {
 
+/// Compiles one shader stage (`type` is GL_VERTEX_SHADER or GL_FRAGMENT_SHADER): the shader's
+/// name, or 0 with the driver's log in `log`. Context current.
+unsigned CompileShader(unsigned type, std::string_view source, std::string& log);
+
 /// A linked vertex + fragment shader with cached uniform locations. Internal to the renderer.
 class GlProgram {
  public:

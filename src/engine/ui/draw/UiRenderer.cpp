@@ -1,39 +1,16 @@
 #include "engine/ui/draw/UiRenderer.h"
 
-#include <string_view>
-
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "engine/render/detail/GlProgram.h"
 #include "engine/ui/draw/UiDrawList.h"
 #include "engine/ui/draw/shaders/Shaders.h"
 #include "engine/ui/text/GlyphAtlas.h"
 
 namespace engine {
-
-namespace {
-
-unsigned Compile(GLenum type, std::string_view source, std::string& log) {
-  const GLuint shader = glCreateShader(type);
-  const char* text = source.data();
-  const auto length = static_cast<GLint>(source.size());
-  glShaderSource(shader, 1, &text, &length);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buffer[2048] = {};
-    glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
-    log = buffer;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-}  // namespace
 
 struct UiRenderer::Gpu {
   unsigned generation = 0;
@@ -70,8 +47,8 @@ bool UiRenderer::Ensure() {
   std::string log;
   // Interface pictures are stored pre-encoded (see SpriteAtlas), so the sRGB texture's decoding
   // hands back the picture's own values and the fragment shader converts nothing.
-  const GLuint vs = Compile(GL_VERTEX_SHADER, shaders::kUiVert, log);
-  const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, shaders::kUiFrag, log) : 0;
+  const GLuint vs = CompileShader(GL_VERTEX_SHADER, shaders::kUiVert, log);
+  const GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, shaders::kUiFrag, log) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     Log::Error("Interface shader failed to compile: " + log);
