@@ -99,7 +99,8 @@ std::vector<std::uint8_t> DecodeRgba(std::string_view bytes, int* width, int* he
     *error = reason != nullptr ? reason : "corrupt data";
     return {};
   }
-  std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height) * 4);
+  const std::size_t count = static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height) * 4;
+  std::vector<std::uint8_t> pixels(data, data + count);
   stbi_image_free(data);
   return pixels;
 }
@@ -165,7 +166,8 @@ Result<std::string> ReadPicture(const std::filesystem::path& path) {
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
     : _width(width), _height(height), _name(std::move(name)), _pixels(std::move(rgba)) {
-  assert(width > 0 && height > 0 && _pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 &&
+  assert(width > 0 && height > 0 &&
+         _pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 &&
          "Texture pixels must hold width x height RGBA bytes");
 }
 
@@ -282,7 +284,8 @@ glm::vec4 Texture::PixelAt(int x, int y) const {
   DecodeLocked();
   x = std::clamp(x, 0, _width - 1);
   y = std::clamp(y, 0, _height - 1);
-  const std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) * 4];
+  const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x);
+  const std::uint8_t* p = &_pixels[at * 4];
   return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 

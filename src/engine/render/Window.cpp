@@ -52,7 +52,9 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
   if (settings.headless && settings.videoOnFirstDraw) {
     // Events alone load no driver; they keep SDL turning an interrupt into a quit event, as
     // a run with video does.
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return Error{std::string("cannot start SDL events: ") + SDL_GetError()};
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+      return Error{std::string("cannot start SDL events: ") + SDL_GetError()};
+    }
     return window;
   }
   if (std::string why; !window->Open(&why)) return Error{why};
