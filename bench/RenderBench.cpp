@@ -31,10 +31,17 @@ struct Context {
     WindowSettings settings;
     settings.headless = true;
     settings.size = kSize;
-    window = Window::Create(settings, &error);
-    if (!window) return;
+    auto created = Window::Create(settings);
+    if (!created) {
+      error = created.error();
+      return;
+    }
+    window = std::move(created.value());
     renderer = std::make_unique<Renderer>();
-    if (!renderer->Initialize(&error)) renderer.reset();
+    if (Result<void> ready = renderer->Initialize(); !ready) {
+      error = ready.error();
+      renderer.reset();
+    }
   }
 };
 

@@ -88,8 +88,7 @@ struct Context {
     WindowSettings settings;
     settings.headless = true;
     settings.size = kSize;
-    std::string error;
-    window = Window::Create(settings, &error);
+    if (auto created = Window::Create(settings)) window = std::move(created.value());
     RegisterUiComponents(engine.components());
     ui = &AddUiSubsystems(engine);
     ui->SetScreenSize(kSize);

@@ -43,10 +43,9 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
   window.size = {options.width, options.height};
   window.headless = options.headless;
   window.videoOnFirstDraw = options.headless;
-  std::string error;
-  auto render = engine::RenderSystem::Create(window, &error);
-  if (!render) return engine::Error{"No picture: " + error};
-  engine::RenderSystem& renderSystem = engine.AddSubsystem(std::move(render));
+  auto render = engine::RenderSystem::Create(window);
+  if (!render) return engine::Error{"No picture: " + render.error()};
+  engine::RenderSystem& renderSystem = engine.AddSubsystem(std::move(render.value()));
   renderSystem.quality().BindStorage(
       [] () -> std::optional<int> {
         auto& store = engine::PreferenceStore::Shared();

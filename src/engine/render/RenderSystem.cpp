@@ -26,10 +26,11 @@ void RemoveFrom(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
-std::unique_ptr<RenderSystem> RenderSystem::Create(const WindowSettings& settings, std::string* error) {
+Result<std::unique_ptr<RenderSystem>> RenderSystem::Create(const WindowSettings& settings) {
   std::unique_ptr<RenderSystem> system(new RenderSystem());
-  system->_window = Window::Create(settings, error);
-  if (!system->_window) return nullptr;
+  Result<std::unique_ptr<Window>> window = Window::Create(settings);
+  if (!window) return Error{window.error()};
+  system->_window = std::move(window.value());
   // The renderer sets itself up on the first drawn frame (see DrawFrame): a headless run that
   // takes no picture compiles no shader and makes no buffer, and with `videoOnFirstDraw` does not
   // even start SDL's video or the context.
@@ -127,9 +128,8 @@ void RenderSystem::WriteScreenshots() {
 }
 
 bool RenderSystem::WriteScreenshot(const std::filesystem::path& path) {
-  std::string error;
-  if (!_renderer.SaveScreenshot(path, &error)) {
-    Log::Error("Screenshot failed: " + error);
+  if (Result<void> saved = _renderer.SaveScreenshot(path); !saved) {
+    Log::Error("Screenshot failed: " + saved.error());
     ++_screenshotFailures;
     return false;
   }

@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Result.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
@@ -39,11 +40,11 @@ class RenderSystem : public Subsystem {
   /// Draws on the output after the cameras, with `Renderer::BindOutput` already done.
   using OverlayHook = std::function<void(Renderer& renderer, glm::ivec2 screenSize)>;
 
-  /// Opens the window or the offscreen buffer. Null with the reason in `error` when there is no GL
+  /// Opens the window or the offscreen buffer; an error with the reason when there is no GL
   /// 3.3 (or no display for a window). The renderer is set up on the first drawn frame; when the
   /// driver refuses it then, one error is logged, nothing is drawn and every screenshot asked for
   /// counts as a failure.
-  static std::unique_ptr<RenderSystem> Create(const WindowSettings& settings, std::string* error);
+  static Result<std::unique_ptr<RenderSystem>> Create(const WindowSettings& settings);
   ~RenderSystem() override;
 
   void PollInput(Input& input) override;

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Result.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/QualitySettings.h"
@@ -86,9 +87,10 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  /// Compiles the shaders and makes the buffers every frame uses. False with the driver's message
-  /// in `error`. BeginFrame does it when needed, so a run that never draws never pays for it.
-  bool Initialize(std::string* error);
+  /// Compiles the shaders and makes the buffers every frame uses; an error with the driver's
+  /// message when it refuses. BeginFrame does it when needed, so a run that never draws never
+  /// pays for it.
+  Result<void> Initialize();
   /// Whether the shaders and buffers exist under the current GL context.
   bool ready() const;
   void SetQuality(const QualityLevel& level) { _quality = level; }
@@ -106,8 +108,8 @@ class Renderer {
   void Present(Window& window);
   /// The output as RGBA rows from the top.
   std::vector<std::uint8_t> ReadOutput();
-  /// Writes the output as a PNG; false with the reason in `error`.
-  bool SaveScreenshot(const std::filesystem::path& path, std::string* error);
+  /// Writes the output as a PNG; an error with the reason when it cannot.
+  Result<void> SaveScreenshot(const std::filesystem::path& path);
 
   glm::ivec2 outputSize() const { return _output.size(); }
   const RenderStats& stats() const { return _stats; }
@@ -119,8 +121,6 @@ class Renderer {
   void DrawItems(const ViewRequest& view, const std::vector<const DrawItem*>& items, bool keepOrder, bool shadows,
                  const glm::mat4& lightViewProj);
   void DrawSky(const ViewRequest& view);
-  /// Fills `_chosen` with the view's items, small far ones with their meshes' coarse versions.
-  void ChooseDetail(const ViewRequest& view);
   void DrawParticles(const ViewRequest& view);
 
   std::unique_ptr<Gpu> _gpu;
@@ -129,7 +129,7 @@ class Renderer {
   RenderTarget _scene;
   RenderTarget _resolve;
   RenderStats _stats;
-  std::vector<DrawItem> _chosen;
+  std::vector<DrawItem> _chosen;  // the view's items, small far ones with coarse meshes (ChooseDetail)
   float _shadowTexelWorld = 0.0f;  // metres one shadow texel covers this frame
   std::shared_ptr<Texture> _white;
   std::optional<std::pair<unsigned, std::string>> _setupFailure;  // the context's generation, and why

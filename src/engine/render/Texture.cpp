@@ -99,7 +99,8 @@ std::vector<std::uint8_t> DecodeRgba(std::string_view bytes, int* width, int* he
     *error = reason != nullptr ? reason : "corrupt data";
     return {};
   }
-  std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(*width) * *height * 4);
+  const std::size_t count = static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height) * 4;
+  std::vector<std::uint8_t> pixels(data, data + count);
   stbi_image_free(data);
   return pixels;
 }
@@ -165,7 +166,8 @@ Result<std::string> ReadPicture(const std::filesystem::path& path) {
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
     : _width(width), _height(height), _name(std::move(name)), _pixels(std::move(rgba)) {
-  assert(width > 0 && height > 0 && _pixels.size() == static_cast<std::size_t>(width) * height * 4 &&
+  assert(width > 0 && height > 0 &&
+         _pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 &&
          "Texture pixels must hold width x height RGBA bytes");
 }
 
@@ -176,20 +178,14 @@ Texture::~Texture() {
   if (_id != 0 && GlContext::Alive() && _generation == GlContext::Generation()) glDeleteTextures(1, &_id);
 }
 
-std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path, std::string* error) {
+Result<std::shared_ptr<Texture>> Texture::Load(const std::filesystem::path& path) {
   auto bytes = ReadPicture(path);
-  if (!bytes) {
-    if (error != nullptr) *error = bytes.error();
-    return nullptr;
-  }
+  if (!bytes) return Error{bytes.error()};
   int w = 0;
   int h = 0;
   std::string why;
   std::vector<std::uint8_t> pixels = DecodePicture(path, bytes.value(), &w, &h, &why);
-  if (pixels.empty()) {
-    if (error != nullptr) *error = "cannot read picture " + path.string() + ": " + why;
-    return nullptr;
-  }
+  if (pixels.empty()) return Error{"cannot read picture " + path.string() + ": " + why};
   return std::make_shared<Texture>(w, h, std::move(pixels), path.stem().string());
 }
 
@@ -199,7 +195,11 @@ std::shared_ptr<Texture> Texture::Open(const std::filesystem::path& path, std::s
     if (error != nullptr) *error = bytes.error();
     return nullptr;
   }
-  if (!IsPng(bytes.value())) return Load(path, error);
+  if (!IsPng(bytes.value())) {
+    Result<std::shared_ptr<Texture>> loaded = Load(path);
+    if (!loaded && error != nullptr) *error = loaded.error();
+    return loaded.value_or(nullptr);
+  }
   int w = 0;
   int h = 0;
   if (std::string why = CheckPng(bytes.value(), &w, &h); !why.empty()) {
@@ -284,7 +284,8 @@ glm::vec4 Texture::PixelAt(int x, int y) const {
   DecodeLocked();
   x = std::clamp(x, 0, _width - 1);
   y = std::clamp(y, 0, _height - 1);
-  const std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];
+  const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x);
+  const std::uint8_t* p = &_pixels[at * 4];
   return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 

@@ -30,9 +30,9 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  /// Decodes a PNG (or any format stb_image reads) into RGBA now. Null with the reason in `error`
-  /// when the file is missing or not a picture.
-  static std::shared_ptr<Texture> Load(const std::filesystem::path& path, std::string* error);
+  /// Decodes a PNG (or any format stb_image reads) into RGBA now; an error with the reason when
+  /// the file is missing or not a picture.
+  static Result<std::shared_ptr<Texture>> Load(const std::filesystem::path& path);
   /// Like Load, but a PNG is only read and its structure checked (header, chunks up to the end);
   /// its pixels are decoded when first needed. Other formats are decoded now. A PNG whose data
   /// turns out not to decode then is one warning naming the file, and draws as plain white.

@@ -17,23 +17,22 @@ std::atomic<unsigned> gContextGeneration{0};
 /// life of the process, and unloading it (as SDL does when video stops) would leave the leak
 /// checker with frames it cannot name, let alone suppress. A later window of the other kind
 /// (windowed after headless) restarts video with the other driver.
-bool StartVideo(bool headless, std::string* error) {
+Result<void> StartVideo(bool headless) {
   static int started = -1;  // -1 none, 0 windowed, 1 headless
   const int wanted = headless ? 1 : 0;
-  if (started == wanted) return true;
+  if (started == wanted) return {};
   if (started != -1) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   started = -1;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    if (error != nullptr) *error = std::string("cannot start SDL video: ") + SDL_GetError();
-    return false;
+    return Error{std::string("cannot start SDL video: ") + SDL_GetError()};
   }
   if (SDL_GL_LoadLibrary(nullptr) != 0) {
-    if (error != nullptr) *error = std::string("cannot load OpenGL: ") + SDL_GetError();
+    Error failed{std::string("cannot load OpenGL: ") + SDL_GetError()};
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
+    return failed;
   }
   started = wanted;
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -43,13 +42,9 @@ bool Alive() { return gContextAlive.load(); }
 unsigned Generation() { return gContextGeneration.load(); }
 }  // namespace GlContext
 
-std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string* error) {
-  auto fail = [&](std::string why) {
-    if (error != nullptr) *error = std::move(why);
-    return std::unique_ptr<Window>();
-  };
-  if (gContextAlive.load()) return fail("a window already exists");
-  if (settings.size.x <= 0 || settings.size.y <= 0) return fail("window size must be positive");
+Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
+  if (gContextAlive.load()) return Error{"a window already exists"};
+  if (settings.size.x <= 0 || settings.size.y <= 0) return Error{"window size must be positive"};
 
   std::unique_ptr<Window> window(new Window());
   window->_settings = settings;
@@ -57,10 +52,12 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
   if (settings.headless && settings.videoOnFirstDraw) {
     // Events alone load no driver; they keep SDL turning an interrupt into a quit event, as
     // a run with video does.
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return fail(std::string("cannot start SDL events: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+      return Error{std::string("cannot start SDL events: ") + SDL_GetError()};
+    }
     return window;
   }
-  if (!window->Open(error)) return nullptr;
+  if (std::string why; !window->Open(&why)) return Error{why};
   return window;
 }
 
@@ -84,10 +81,7 @@ bool Window::Open(std::string* error) {
   // and drops the synthetic mouse, so keep SDL from inventing touches out of the mouse as well.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-  {
-    std::string why;
-    if (!StartVideo(settings.headless, &why)) return fail(why);
-  }
+  if (Result<void> started = StartVideo(settings.headless); !started) return fail(started.error());
 
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

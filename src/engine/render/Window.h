@@ -5,6 +5,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Result.h"
+
 struct SDL_Window;
 
 namespace engine {
@@ -29,9 +31,9 @@ struct WindowSettings {
 /// be freed before it goes (`GlContext::Alive` tells resources whether there is still a context).
 class Window {
  public:
-  /// Opens the window and its context (with `videoOnFirstDraw`, only checks the settings). On
-  /// failure returns null and writes the reason to `error`.
-  static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string* error);
+  /// Opens the window and its context (with `videoOnFirstDraw`, only checks the settings); an
+  /// error with the reason when it cannot.
+  static Result<std::unique_ptr<Window>> Create(const WindowSettings& settings);
   /// Starts SDL's video and the context if they are not yet. False with the reason in `error` when
   /// they cannot be; the first failure is kept and given again instead of retried.
   bool Open(std::string* error);

@@ -45,45 +45,49 @@ Image::Look Image::CurrentLook() const {
 }
 
 void Image::Populate(UiDrawList& list, UiSystem&, const UiPlacement& placement) {
+  // Everything below reads the look taken here once, so the geometry is made of exactly what
+  // LooksAsLastPopulated compares against next frame.
   _populatedLook = CurrentLook();
   _populated = true;
-  const glm::vec4 colour = drawColor() * glm::vec4(1.0f, 1.0f, 1.0f, placement.alpha);
+  const Look& look = _populatedLook;
+  const glm::vec4 colour = look.colour * glm::vec4(1.0f, 1.0f, 1.0f, placement.alpha);
   if (colour.a <= 0.0f) return;
-  Texture* texture = sprite ? sprite->texture() : nullptr;
+  Texture* texture = look.texture;
   UiRect rect{{0.0f, 0.0f}, placement.rectMax - placement.rectMin};
   const UiRect fullUv{{0.0f, 0.0f}, {1.0f, 1.0f}};
-  list.SetPictureRegion(sprite ? sprite->uv() : fullUv);
+  list.SetPictureRegion(look.sprite != nullptr ? look.uv : fullUv);
 
-  if (preserveAspect && texture && type != ImageType::Sliced) {
-    const glm::vec2 pic(sprite->size());
+  if (look.preserveAspect && texture && look.type != ImageType::Sliced) {
+    const glm::vec2 pic(look.size);
     const float s = std::min(rect.max.x / pic.x, rect.max.y / pic.y);
     const glm::vec2 size = pic * s;
     rect.min = (rect.max - size) * 0.5f;
     rect.max = rect.min + size;
   }
-  switch (type) {
+  switch (look.type) {
     case ImageType::Simple:
       list.AddQuad(texture, rect, fullUv, colour);
       return;
     case ImageType::Sliced:
-      if (!texture || !sprite->hasBorder()) {
+      if (!texture || look.border == glm::vec4(0.0f)) {
         list.AddQuad(texture, rect, fullUv, colour);
         return;
       }
-      list.AddSliced(texture, sprite->size(), rect, sprite->border(), pixelsPerUnitMultiplier, colour);
+      list.AddSliced(texture, look.size, rect, look.border, look.pixelsPerUnitMultiplier, colour);
       return;
     case ImageType::Filled:
       break;
   }
-  if (fillMethod == FillMethod::Radial360) {
+  if (look.fillMethod == FillMethod::Radial360) {
     static constexpr FillOrigin kRadial[] = {FillOrigin::Bottom, FillOrigin::Right, FillOrigin::Top, FillOrigin::Left};
-    list.AddFilledRadial(texture, rect, kRadial[std::clamp(fillOrigin, 0, 3)], fillClockwise, fillAmount, colour);
+    list.AddFilledRadial(texture, rect, kRadial[std::clamp(look.fillOrigin, 0, 3)], look.fillClockwise,
+                         look.fillAmount, colour);
     return;
   }
-  const bool horizontal = fillMethod == FillMethod::Horizontal;
-  const FillOrigin origin = horizontal ? (fillOrigin == 1 ? FillOrigin::Right : FillOrigin::Left)
-                                       : (fillOrigin == 1 ? FillOrigin::Top : FillOrigin::Bottom);
-  list.AddFilledLinear(texture, rect, origin, fillAmount, colour);
+  const bool horizontal = look.fillMethod == FillMethod::Horizontal;
+  const FillOrigin origin = horizontal ? (look.fillOrigin == 1 ? FillOrigin::Right : FillOrigin::Left)
+                                       : (look.fillOrigin == 1 ? FillOrigin::Top : FillOrigin::Bottom);
+  list.AddFilledLinear(texture, rect, origin, look.fillAmount, colour);
 }
 
 }  // namespace engine

@@ -54,9 +54,9 @@ void Sprite::RegisterLoader(Assets& assets) {
   assets.RegisterLoader<Sprite>(
       {".png", ".jpg", ".tga", ".bmp"},
       [atlas](Assets& a, const std::string& name, const std::filesystem::path& file) -> Result<std::shared_ptr<Sprite>> {
-        std::string why;
-        std::shared_ptr<Texture> texture = Texture::Load(file, &why);
-        if (!texture) return Error{file.string() + ": " + why};
+        Result<std::shared_ptr<Texture>> loaded = Texture::Load(file);
+        if (!loaded) return Error{file.string() + ": " + loaded.error()};
+        const std::shared_ptr<Texture>& texture = loaded.value();
         glm::vec4 border(0.0f);
         if (a.Resolve(name + ".sprite", {".json"})) {
           Result<nlohmann::json> json = a.ReadJson(name + ".sprite");

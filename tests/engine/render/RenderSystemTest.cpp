@@ -16,8 +16,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSetup.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
+#include "engine/render/detail/Screenshot.h"
 #include "support/EngineFixture.h"
 
 namespace engine {
@@ -34,10 +34,9 @@ class RenderSystemTest : public testing_support::EngineTest {
     WindowSettings settings;
     settings.headless = true;
     settings.size = kSize;
-    std::string error;
-    auto created = RenderSystem::Create(settings, &error);
-    ASSERT_NE(created, nullptr) << error;
-    system = &engine.AddSubsystem(std::move(created));
+    auto created = RenderSystem::Create(settings);
+    ASSERT_TRUE(created) << created.error();
+    system = &engine.AddSubsystem(std::move(created.value()));
 
     GameObject* cam = scene().CreateObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -165,9 +164,9 @@ TEST_F(RenderSystemTest, ScreenshotShowsTheSceneWithTheOverlayOnTop) {
   system->RequestScreenshot(path);
   Step();
   EXPECT_TRUE(log.Contains("Screenshot written to " + path.string()));
-  std::string error;
-  auto png = Texture::Load(path, &error);
-  ASSERT_NE(png, nullptr) << error;
+  auto loaded = Texture::Load(path);
+  ASSERT_TRUE(loaded) << loaded.error();
+  const std::shared_ptr<Texture> png = loaded.value();
   EXPECT_EQ(glm::ivec2(png->width(), png->height()), kSize);
   EXPECT_EQ(png->PixelAt(5, 5), glm::vec4(1, 0, 1, 1));
   const glm::vec3 onBall = camera->WorldToScreenPoint({0, 0.5f, 0});
@@ -213,9 +212,9 @@ TEST_F(RenderSystemTest, OutputFollowsTheScreenSize) {
   system->window().SetHeadlessSize({200, 100});
   const auto path = TempDir() / "small.png";
   ASSERT_TRUE(system->CaptureNow(path));
-  std::string error;
-  auto png = Texture::Load(path, &error);
-  ASSERT_NE(png, nullptr) << error;
+  auto loaded = Texture::Load(path);
+  ASSERT_TRUE(loaded) << loaded.error();
+  const std::shared_ptr<Texture> png = loaded.value();
   EXPECT_EQ(glm::ivec2(png->width(), png->height()), glm::ivec2(200, 100));
   EXPECT_EQ(camera->pixelWidth(), 200);
   std::filesystem::remove_all(path.parent_path());
@@ -285,8 +284,8 @@ TEST_F(RenderSystemTest, SceneSettingsAndTexturesComeFromJson) {
     green[i + 1] = 255;
     green[i + 3] = 255;
   }
-  std::string error;
-  ASSERT_TRUE(WritePng(root / "textures" / "green.png", {4, 4}, green, &error)) << error;
+  const Result<void> written = WritePng(root / "textures" / "green.png", {4, 4}, green);
+  ASSERT_TRUE(written) << written.error();
   engine.assets().SetRoots({root});
 
   const nlohmann::json doc = {

@@ -16,14 +16,15 @@ namespace engine::test {
 class RenderTestContext : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
     WindowSettings settings;
     settings.headless = true;
     settings.size = {320, 180};
-    window = Window::Create(settings, &error);
-    ASSERT_NE(window, nullptr) << error;
+    auto created = Window::Create(settings);
+    ASSERT_TRUE(created) << created.error();
+    window = std::move(created.value());
     renderer = std::make_unique<Renderer>();
-    ASSERT_TRUE(renderer->Initialize(&error)) << error;
+    const Result<void> ready = renderer->Initialize();
+    ASSERT_TRUE(ready) << ready.error();
   }
   void TearDown() override {
     renderer.reset();

@@ -178,10 +178,11 @@ TEST_F(RendererTest, ScreenshotIsThePictureAsAPng) {
   Draw(QualitySettings().levels()[2]);
   const auto path = std::filesystem::temp_directory_path() / "tumble-render-test" / "shot.png";
   std::filesystem::remove_all(path.parent_path());
-  std::string error;
-  ASSERT_TRUE(renderer->SaveScreenshot(path, &error)) << error;
-  std::shared_ptr<Texture> png = Texture::Load(path, &error);
-  ASSERT_NE(png, nullptr) << error;
+  const Result<void> saved = renderer->SaveScreenshot(path);
+  ASSERT_TRUE(saved) << saved.error();
+  auto loaded = Texture::Load(path);
+  ASSERT_TRUE(loaded) << loaded.error();
+  const std::shared_ptr<Texture> png = loaded.value();
   EXPECT_EQ(png->width(), kSize.x);
   EXPECT_EQ(png->height(), kSize.y);
   const glm::vec3 s = view.camera.WorldToScreenPoint({0.0f, 0.5f, 0.0f});

@@ -16,12 +16,12 @@ namespace {
 class SdlEventPumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
     WindowSettings settings;
     settings.headless = true;
     settings.size = {1000, 500};
-    window = Window::Create(settings, &error);
-    ASSERT_NE(window, nullptr) << error;
+    auto created = Window::Create(settings);
+    ASSERT_TRUE(created) << created.error();
+    window = std::move(created.value());
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
 

@@ -64,8 +64,9 @@ TEST_P(OpenedPngTest, DecodesOnlyWhenAskedAndGivesThePixelsOfAWholeDecode) {
   std::string error;
   const auto opened = Texture::Open(dir / "picture.png", &error);
   ASSERT_NE(opened, nullptr) << error;
-  const auto loaded = Texture::Load(dir / "picture.png", &error);
-  ASSERT_NE(loaded, nullptr) << error;
+  const auto load = Texture::Load(dir / "picture.png");
+  ASSERT_TRUE(load) << load.error();
+  const std::shared_ptr<Texture> loaded = load.value();
 
   EXPECT_FALSE(opened->holdsPixels()) << "opening reads the header only";
   EXPECT_EQ(opened->width(), 13);
@@ -95,8 +96,9 @@ TEST_P(BrokenPictureTest, IsRefusedByOpenAsByLoadNamingTheFile) {
   const auto dir = TestDir();
   const auto path = dir / "broken.png";
   WriteFile(path, GetParam().spoil(EncodedPng(16, 16, 4)));
-  std::string loadError;
-  EXPECT_EQ(Texture::Load(path, &loadError), nullptr);
+  const auto loaded = Texture::Load(path);
+  ASSERT_FALSE(loaded);
+  const std::string loadError = loaded.error();
   std::string openError;
   EXPECT_EQ(Texture::Open(path, &openError), nullptr);
   EXPECT_NE(openError.find("cannot read picture " + path.string() + ": "), std::string::npos) << openError;
@@ -137,8 +139,9 @@ TEST_P(UnreadablePictureTest, IsOneErrorNeverAHang) {
   std::string error;
   EXPECT_EQ(Texture::Open(dir / "odd.png", &error), nullptr);
   EXPECT_NE(error.find(GetParam().why), std::string::npos) << error;
-  EXPECT_EQ(Texture::Load(dir / "odd.png", &error), nullptr);
-  EXPECT_NE(error.find(GetParam().why), std::string::npos) << error;
+  const auto loaded = Texture::Load(dir / "odd.png");
+  ASSERT_FALSE(loaded);
+  EXPECT_NE(loaded.error().find(GetParam().why), std::string::npos) << loaded.error();
   std::filesystem::remove_all(dir);
 }
 
@@ -185,16 +188,16 @@ TEST(DecodedCopyTest, LoadAndAFirstDecodeTakeThePixelsFromACopyOfTheSameBytes) {
   const auto path = dir / "picture.png";
   WriteFile(path, EncodedPng(6, 4, 4));
   std::string error;
-  const std::vector<std::uint8_t> decoded = Texture::Load(path, &error)->pixels();
+  const std::vector<std::uint8_t> decoded = Texture::Load(path).value()->pixels();
   ASSERT_TRUE(Texture::WriteDecodedCopy(path).ok());
   EXPECT_EQ(Texture::DecodedCopyPath(path), dir / "picture.png.rgba");
-  EXPECT_EQ(Texture::Load(path, &error)->pixels(), decoded);
+  EXPECT_EQ(Texture::Load(path).value()->pixels(), decoded);
 
   InvertCopiedPixels(Texture::DecodedCopyPath(path));
-  EXPECT_EQ(Texture::Load(path, &error)->pixels(), Inverted(decoded)) << "read from the copy";
+  EXPECT_EQ(Texture::Load(path).value()->pixels(), Inverted(decoded)) << "read from the copy";
   EXPECT_EQ(Texture::Open(path, &error)->pixels(), Inverted(decoded));
   ASSERT_TRUE(Texture::WriteDecodedCopy(path).ok());
-  EXPECT_EQ(Texture::Load(path, &error)->pixels(), Inverted(decoded)) << "a matching copy is left alone";
+  EXPECT_EQ(Texture::Load(path).value()->pixels(), Inverted(decoded)) << "a matching copy is left alone";
   std::filesystem::remove_all(dir);
 }
 
@@ -222,13 +225,13 @@ TEST_P(UnusableCopyTest, IsPassedOverForThePicturesOwnPixelsAndRemadeByTheTool) 
   stbi_image_free(own);
 
   std::string error;
-  const auto loaded = Texture::Load(path, &error);
-  ASSERT_NE(loaded, nullptr) << error;
-  EXPECT_EQ(loaded->pixels(), expected);
+  const auto loaded = Texture::Load(path);
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(loaded.value()->pixels(), expected);
   EXPECT_EQ(Texture::Open(path, &error)->pixels(), expected);
   ASSERT_TRUE(Texture::WriteDecodedCopy(path).ok());
   InvertCopiedPixels(Texture::DecodedCopyPath(path));
-  EXPECT_EQ(Texture::Load(path, &error)->pixels(), Inverted(expected)) << "the tool made a copy of the picture";
+  EXPECT_EQ(Texture::Load(path).value()->pixels(), Inverted(expected)) << "the tool made a copy of the picture";
   std::filesystem::remove_all(dir);
 }
 

@@ -25,12 +25,12 @@ using engine::Transform;
 class OverlayPictureTest : public UiTest {
  protected:
   void SetUp() override {
-    std::string error;
     engine::WindowSettings settings;
     settings.headless = true;
     settings.size = kSize;
-    window = engine::Window::Create(settings, &error);
-    ASSERT_TRUE(window) << error;
+    auto created = engine::Window::Create(settings);
+    ASSERT_TRUE(created) << created.error();
+    window = std::move(created.value());
   }
   void TearDown() override {
     engine.scenes().ResetActive("Empty");

@@ -23,10 +23,9 @@ class RenderSystemOverlayTest : public testing_support::EngineTest {
     engine::WindowSettings settings;
     settings.headless = true;
     settings.size = {640, 360};
-    std::string error;
-    auto render = engine::RenderSystem::Create(settings, &error);
-    ASSERT_TRUE(render) << error;
-    engine.AddSubsystem(std::move(render));
+    auto render = engine::RenderSystem::Create(settings);
+    ASSERT_TRUE(render) << render.error();
+    engine.AddSubsystem(std::move(render.value()));
     engine::RegisterUiComponents(engine.components());
     ui = &engine::AddUiSubsystems(engine);
   }

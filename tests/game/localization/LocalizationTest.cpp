@@ -417,10 +417,9 @@ class QualityListTest : public LocalizationTest {
     engine::WindowSettings settings;
     settings.headless = true;
     settings.size = {64, 64};
-    std::string error;
-    auto created = engine::RenderSystem::Create(settings, &error);
-    EXPECT_NE(created, nullptr) << error;
-    if (created) render = &engine.AddSubsystem(std::move(created));
+    auto created = engine::RenderSystem::Create(settings);
+    EXPECT_TRUE(created) << created.error();
+    if (created) render = &engine.AddSubsystem(std::move(created.value()));
   }
 
   GraphicSettings* QualityList(const std::function<void(GraphicSettings&)>& names) {

@@ -31,10 +31,9 @@ TEST(PixelCacheTest, EveryGeneratedPictureHasACurrentCopyOfItsPixels) {
     ASSERT_NE(own, nullptr) << entry.path();
     const std::vector<std::uint8_t> expected(own, own + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(own);
-    std::string error;
-    const auto loaded = engine::Texture::Load(entry.path(), &error);
-    ASSERT_NE(loaded, nullptr) << error;
-    EXPECT_EQ(loaded->pixels(), expected) << entry.path();
+    const auto loaded = engine::Texture::Load(entry.path());
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded.value()->pixels(), expected) << entry.path();
   }
   EXPECT_GT(pictures, 0) << "the generated pictures are at " << TUMBLE_GENERATED_ASSET_DIR;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include "engine/ui/text/GlyphAtlas.h"
@@ -109,8 +110,8 @@ void UiDrawList::AddSliced(Texture* texture, glm::ivec2 textureSize, const UiRec
   const std::array<float, 4> ys{rect.min.y, rect.min.y + b.y, rect.max.y - b.w, rect.max.y};
   const std::array<float, 4> us{0.0f, border.x / ts.x, 1.0f - border.z / ts.x, 1.0f};
   const std::array<float, 4> vs{0.0f, border.w / ts.y, 1.0f - border.y / ts.y, 1.0f};
-  for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 3; ++x) {
+  for (std::size_t y = 0; y < 3; ++y) {
+    for (std::size_t x = 0; x < 3; ++x) {
       Quad(texture, {{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}}, {{us[x], vs[y]}, {us[x + 1], vs[y + 1]}}, packed);
     }
   }

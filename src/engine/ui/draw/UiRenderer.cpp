@@ -5,67 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "engine/render/detail/GlProgram.h"
 #include "engine/ui/draw/UiDrawList.h"
+#include "engine/ui/draw/shaders/Shaders.h"
 #include "engine/ui/text/GlyphAtlas.h"
 
 namespace engine {
-
-namespace {
-
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColour;
-layout(location = 3) in float aMode;
-uniform vec2 uTarget;
-out vec2 vUv;
-out vec4 vColour;
-flat out int vMode;
-void main() {
-  gl_Position = vec4(aPosition.x / uTarget.x * 2.0 - 1.0, 1.0 - aPosition.y / uTarget.y * 2.0, 0.0, 1.0);
-  vUv = aUv;
-  vColour = aColour;
-  vMode = int(aMode + 0.5);
-}
-)";
-
-// Interface pictures are stored pre-encoded (see SpriteAtlas), so the sRGB texture's decoding
-// hands back the picture's own values and no conversion is needed per fragment.
-constexpr const char* kFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColour;
-flat in int vMode;
-uniform sampler2D uPicture;
-uniform sampler2D uGlyphs;
-out vec4 fragColour;
-void main() {
-  if (vMode == 1) {
-    fragColour = vec4(vColour.rgb, vColour.a * texture(uGlyphs, vUv).r);
-  } else if (vMode == 0) {
-    fragColour = texture(uPicture, vUv) * vColour;
-  } else {
-    fragColour = vColour;
-  }
-}
-)";
-
-unsigned Compile(GLenum type, const char* source, std::string& log) {
-  const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buffer[2048] = {};
-    glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
-    log = buffer;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-}  // namespace
 
 struct UiRenderer::Gpu {
   unsigned generation = 0;
@@ -100,8 +45,10 @@ bool UiRenderer::Ensure() {
   auto gpu = std::make_unique<Gpu>();
   gpu->generation = GlContext::Generation();
   std::string log;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, log);
-  const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragment, log) : 0;
+  // Interface pictures are stored pre-encoded (see SpriteAtlas), so the sRGB texture's decoding
+  // hands back the picture's own values and the fragment shader converts nothing.
+  const GLuint vs = CompileShader(GL_VERTEX_SHADER, shaders::kUiVert, log);
+  const GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, shaders::kUiFrag, log) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     Log::Error("Interface shader failed to compile: " + log);

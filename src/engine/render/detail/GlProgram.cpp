@@ -1,4 +1,4 @@
-#include "engine/render/GlProgram.h"
+#include "engine/render/detail/GlProgram.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -6,9 +6,8 @@
 #include "engine/render/Window.h"
 
 namespace engine {
-namespace {
 
-unsigned Compile(GLenum type, std::string_view source, std::string* error) {
+unsigned CompileShader(unsigned type, std::string_view source, std::string& log) {
   const unsigned shader = glCreateShader(type);
   const char* text = source.data();
   const auto length = static_cast<GLint>(source.size());
@@ -17,11 +16,20 @@ unsigned Compile(GLenum type, std::string_view source, std::string* error) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok == GL_TRUE) return shader;
-  char log[2048] = {};
-  glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-  if (error != nullptr) *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+  char buffer[2048] = {};
+  glGetShaderInfoLog(shader, sizeof(buffer), nullptr, buffer);
+  log = buffer;
   glDeleteShader(shader);
   return 0;
+}
+
+namespace {
+
+/// The shader's name, or 0 with the stage and the driver's log in `error`.
+unsigned Compile(GLenum type, std::string_view source, std::string& error) {
+  const unsigned shader = CompileShader(type, source, error);
+  if (shader == 0) error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + error;
+  return shader;
 }
 
 }  // namespace
@@ -30,13 +38,14 @@ GlProgram::~GlProgram() {
   if (_id != 0 && GlContext::Alive()) glDeleteProgram(_id);
 }
 
-bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::string* error) {
+Result<void> GlProgram::Build(std::string_view vertex, std::string_view fragment) {
+  std::string error;
   const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, error);
-  if (vs == 0) return false;
+  if (vs == 0) return Error{error};
   const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
   if (fs == 0) {
     glDeleteShader(vs);
-    return false;
+    return Error{error};
   }
   _id = glCreateProgram();
   glAttachShader(_id, vs);
@@ -46,13 +55,12 @@ bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::s
   glDeleteShader(fs);
   GLint ok = 0;
   glGetProgramiv(_id, GL_LINK_STATUS, &ok);
-  if (ok == GL_TRUE) return true;
+  if (ok == GL_TRUE) return {};
   char log[2048] = {};
   glGetProgramInfoLog(_id, sizeof(log), nullptr, log);
-  if (error != nullptr) *error = std::string("link: ") + log;
   glDeleteProgram(_id);
   _id = 0;
-  return false;
+  return Error{std::string("link: ") + log};
 }
 
 void GlProgram::Use() const { glUseProgram(_id); }

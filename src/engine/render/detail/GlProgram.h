@@ -10,7 +10,13 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Result.h"
+
 namespace engine {
+
+/// Compiles one shader stage (`type` is GL_VERTEX_SHADER or GL_FRAGMENT_SHADER): the shader's
+/// name, or 0 with the driver's log in `log`. Context current.
+unsigned CompileShader(unsigned type, std::string_view source, std::string& log);
 
 /// A linked vertex + fragment shader with cached uniform locations. Internal to the renderer.
 class GlProgram {
@@ -20,8 +26,8 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  /// Compiles and links; false with the driver's log in `error`.
-  bool Build(std::string_view vertex, std::string_view fragment, std::string* error);
+  /// Compiles and links; an error with the driver's log when it refuses.
+  Result<void> Build(std::string_view vertex, std::string_view fragment);
   void Use() const;
   int Location(const char* name);
 

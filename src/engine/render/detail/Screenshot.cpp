@@ -1,4 +1,4 @@
-#include "engine/render/Screenshot.h"
+#include "engine/render/detail/Screenshot.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,13 +11,10 @@
 
 namespace engine {
 
-bool WritePng(const std::filesystem::path& path, glm::ivec2 size, const std::vector<std::uint8_t>& rgba,
-              std::string* error) {
-  auto fail = [&](std::string why) {
-    if (error != nullptr) *error = std::move(why);
-    return false;
-  };
-  if (size.x <= 0 || size.y <= 0 || rgba.size() != static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4) {
+Result<void> WritePng(const std::filesystem::path& path, glm::ivec2 size, const std::vector<std::uint8_t>& rgba) {
+  auto fail = [](std::string why) { return Result<void>(Error{std::move(why)}); };
+  if (size.x <= 0 || size.y <= 0 ||
+      rgba.size() != static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4) {
     return fail("no pixels to write");
   }
   if (path.has_parent_path()) {
@@ -43,14 +40,14 @@ bool WritePng(const std::filesystem::path& path, glm::ivec2 size, const std::vec
     const ssize_t written = ::write(fd, png.data() + done, png.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) {
-      const int code = errno;
+      const int failure = errno;
       ::close(fd);
-      return fail("cannot write " + path.string() + ": " + std::strerror(code));
+      return fail("cannot write " + path.string() + ": " + std::strerror(failure));
     }
     done += static_cast<std::size_t>(written);
   }
   if (::close(fd) != 0) return fail("cannot write " + path.string() + ": " + std::strerror(errno));
-  return true;
+  return {};
 }
 
 }  // namespace engine

@@ -7,11 +7,13 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 /// Writes RGBA pixels (rows from the top) as a PNG, creating missing parent folders. The alpha is
-/// written opaque: a screenshot shows what the screen showed. False with the reason in `error`.
-bool WritePng(const std::filesystem::path& path, glm::ivec2 size, const std::vector<std::uint8_t>& rgba,
-              std::string* error);
+/// written opaque: a screenshot shows what the screen showed. An error with the reason when it
+/// cannot.
+Result<void> WritePng(const std::filesystem::path& path, glm::ivec2 size, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace engine
