@@ -403,7 +403,7 @@ struct FieldTraits<Ref<T>> {
   static constexpr FieldOps kOps{"reference", &Read, &detail::CopyAssign<Ref<T>>, &Remap};
 };
 
-/// A named asset: a text naming it (or {"$template": name} for templates). Loaded while reading.
+/// A named asset: a text naming it. Loaded while reading.
 template <class T>
 struct FieldTraits<Asset<T>> {
   static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
@@ -417,7 +417,10 @@ struct FieldTraits<Asset<T>> {
       name = j.get<std::string>();
     } else if (j.is_object() && j.size() == 1 && j.begin().value().is_string() &&
                (j.contains("$template") || j.contains("$asset"))) {
-      name = j.begin().value().get<std::string>();
+      // The object spelling of earlier files: say what to write instead of only "expected".
+      ctx.Fail("an asset setting is the asset's plain name: write \"" + j.begin().value().get<std::string>() +
+               "\", not an object with \"" + j.begin().key() + "\"");
+      return false;
     } else {
       ctx.Expected("an asset name", j);
       return false;

@@ -140,7 +140,10 @@ const FieldCase kCases[] = {
     {"ColourTwoNumbers", "[1, 1]", As<glm::vec4>(), kAt + "expected a list of 4 numbers, got a list"},
     // Asset names: a plain name under the roots.
     {"AssetByName", "\"notes/hello\"", As<Asset<Note>>(), "notes/hello: hello there"},
-    {"AssetByTemplateObject", "{\"$template\": \"notes/hello\"}", As<Asset<Note>>(), "notes/hello: hello there"},
+    {"AssetAsATemplateObject", "{\"$template\": \"notes/hello\"}", As<Asset<Note>>(),
+     kAt + "an asset setting is the asset's plain name: write \"notes/hello\", not an object with \"$template\""},
+    {"AssetAsAnAssetObject", "{\"$asset\": \"notes/hello\"}", As<Asset<Note>>(),
+     kAt + "an asset setting is the asset's plain name: write \"notes/hello\", not an object with \"$asset\""},
     {"AssetNull", "null", As<Asset<Note>>(), "none"},
     {"AssetLeavingTheRoots", "\"../notes/hello\"", As<Asset<Note>>(), kAt + "invalid asset name '../notes/hello'"},
     {"AssetAbsolute", "\"/notes/hello\"", As<Asset<Note>>(), kAt + "invalid asset name '/notes/hello'"},
