@@ -14,7 +14,7 @@
 namespace engine {
 
 void Animator::OnEnable() {
-  if (auto* system = Engine::Get().GetSubsystem<AnimationSystem>()) {
+  if (auto* system = FindSubsystem<AnimationSystem>()) {
     system->Add(*this);
     return;
   }
@@ -22,7 +22,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-  if (auto* system = Engine::Get().GetSubsystem<AnimationSystem>()) system->Remove(*this);
+  if (auto* system = FindSubsystem<AnimationSystem>()) system->Remove(*this);
 }
 
 StateMachinePlayback* Animator::Playback() const {

@@ -80,13 +80,13 @@ void ShootLogic::Update() {
 }
 
 bool ShootLogic::PointerOverInterface() const {
-  auto* events = engine::Engine::Get().GetSubsystem<engine::EventSystem>();
+  auto* events = engine::FindSubsystem<engine::EventSystem>();
   return events && events->IsPointerOverInterface(engine::Engine::Get().input().mousePosition());
 }
 
 bool ShootLogic::IsPointerOverUIObject(int /*fingerId*/) const {
   const engine::Input& input = engine::Engine::Get().input();
-  auto* events = engine::Engine::Get().GetSubsystem<engine::EventSystem>();
+  auto* events = engine::FindSubsystem<engine::EventSystem>();
   if (!events || input.touchCount() == 0) return false;
   return !events->RaycastAll(input.GetTouch(0).position).empty();
 }

@@ -37,8 +37,7 @@ void GraphicSettings::ReflectOperations(engine::Operations& ops) {
 }
 
 engine::QualitySettings* GraphicSettings::Quality() {
-  engine::Engine* engine = engine::Engine::TryGet();
-  auto* render = engine ? engine->GetSubsystem<engine::RenderSystem>() : nullptr;
+  auto* render = engine::FindSubsystem<engine::RenderSystem>();
   return render ? &render->quality() : nullptr;
 }
 

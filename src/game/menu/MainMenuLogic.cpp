@@ -273,7 +273,7 @@ void MainMenuLogic::LateUpdate() {
 void MainMenuLogic::FitToScreen() {
   if (!menuPanel) return;
   // The screen, not the laid-out canvas: the very first frame drawn must already fit.
-  const auto* ui = engine::Engine::Get().GetSubsystem<engine::UiSystem>();
+  const auto* ui = engine::FindSubsystem<engine::UiSystem>();
   if (!ui || ui->screenSize().x <= 0 || ui->screenSize().y <= 0) return;
   const bool tall = ui->screenSize().y > ui->screenSize().x;
   if (_fittedTall == tall) return;

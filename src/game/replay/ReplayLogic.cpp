@@ -289,7 +289,7 @@ void ReplayLogic::Advance(float realSeconds) {
   if (!system) return;
   const float seconds = std::max(realSeconds, 0.0f) * _speed;
   double from = system->time();
-  double to = from + seconds;
+  double to = from + static_cast<double>(seconds);
   if (to > system->newestTime()) {
     // The end: effects up to it, then from the beginning again.
     PlayEffects(from, system->newestTime());
