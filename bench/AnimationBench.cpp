@@ -24,11 +24,17 @@ using namespace engine;
 
 constexpr int kFigures = 100;
 constexpr int kHearts = 30;
-const char* const kParts[][2] = {
-    {"BodyDown", ""},          {"BodyTop", "BodyDown"},        {"Head", "BodyTop"},
-    {"LeftTopHand", "BodyTop"}, {"LeftHand", "LeftTopHand"},    {"RightTopHand", "BodyTop"},
-    {"RightHand", "RightTopHand"}, {"LeftTopLeg", "BodyDown"}, {"LeftLeg", "LeftTopLeg"},
-    {"RightTopLeg", "BodyDown"}, {"RightLeg", "RightTopLeg"}};
+const char* const kParts[][2] = {{"BodyDown", ""},
+                                 {"BodyTop", "BodyDown"},
+                                 {"Head", "BodyTop"},
+                                 {"LeftTopHand", "BodyTop"},
+                                 {"LeftHand", "LeftTopHand"},
+                                 {"RightTopHand", "BodyTop"},
+                                 {"RightHand", "RightTopHand"},
+                                 {"LeftTopLeg", "BodyDown"},
+                                 {"LeftLeg", "LeftTopLeg"},
+                                 {"RightTopLeg", "BodyDown"},
+                                 {"RightLeg", "RightTopLeg"}};
 const char* const kIdle[] = {"Idle", "Idle 1", "Idle 2"};
 
 struct World {

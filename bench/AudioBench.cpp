@@ -22,8 +22,8 @@ std::shared_ptr<const engine::AudioClip> Tone(double seconds, int channels, doub
   const auto frames = static_cast<std::size_t>(seconds * 44100);
   std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(channels));
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<std::int16_t>(
-        12000 * std::sin(2 * 3.14159265 * hz * static_cast<double>(i / channels) / 44100.0));
+    samples[i] =
+        static_cast<std::int16_t>(12000 * std::sin(2 * 3.14159265 * hz * static_cast<double>(i / channels) / 44100.0));
   }
   return engine::AudioClip::FromSamples("tone", 44100, channels, std::move(samples));
 }
@@ -41,8 +41,7 @@ void BM_MixOneFrame(benchmark::State& state) {
   const auto music = Tone(4.0, 2, 220.0);
   const auto hit = Tone(4.0, 1, 440.0);
   for (int v = 0; v < voices; ++v) {
-    (*audio)->Play(v == 0 ? music : hit,
-                   {.volume = 0.2f, .pitch = 1.0f + 0.01f * static_cast<float>(v), .loop = true});
+    (*audio)->Play(v == 0 ? music : hit, {.volume = 0.2f, .pitch = 1.0f + 0.01f * static_cast<float>(v), .loop = true});
   }
   for (auto _ : state) {
     (*audio)->Update(1.0 / 60.0);
@@ -80,8 +79,7 @@ void BM_DecodeGeneratedSound(benchmark::State& state, const char* file) {
     benchmark::DoNotOptimize(clip.value().get());
   }
 }
-BENCHMARK_CAPTURE(BM_DecodeGeneratedSound, effect_wav, "sounds/hit1.wav")
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DecodeGeneratedSound, effect_wav, "sounds/hit1.wav")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DecodeGeneratedSound, music_ogg_streamed, "sounds/music_level1.ogg")
     ->Unit(benchmark::kMicrosecond);
 

@@ -50,7 +50,8 @@ glm::vec3 BallPosition(int i) {
   const int perLayer = 400;
   const int layer = i / perLayer;
   const int k = i % perLayer;
-  return {-3.0f + 0.31f * static_cast<float>(k % 20) + 0.15f, 0.3f + 0.32f * static_cast<float>(layer) + 0.02f * static_cast<float>(k % 3),
+  return {-3.0f + 0.31f * static_cast<float>(k % 20) + 0.15f,
+          0.3f + 0.32f * static_cast<float>(layer) + 0.02f * static_cast<float>(k % 3),
           -3.0f + 0.31f * static_cast<float>(k / 20) + 0.15f};
 }
 

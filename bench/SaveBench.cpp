@@ -73,8 +73,8 @@ void BM_SaveProgress(benchmark::State& state) {
   data->SetOpenedMenuObjects(saves.openedMenuObjects);
   data->SetCurrentScore(saves.score);
   for (auto _ : state) data->SaveProgress();
-  state.counters["bytes"] = static_cast<double>(
-      std::filesystem::file_size(game::DataSaver::FileFor(game::DataManager::kSaveName)));
+  state.counters["bytes"] =
+      static_cast<double>(std::filesystem::file_size(game::DataSaver::FileFor(game::DataManager::kSaveName)));
 }
 void Configure(benchmark::internal::Benchmark* b) {
   b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
@@ -83,17 +83,15 @@ void Configure(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_SaveProgress)->Apply(Configure);
 
-std::string JsonText() {
-  return nlohmann::ordered_json(Progress()).dump(2);
-}
+std::string JsonText() { return nlohmann::ordered_json(Progress()).dump(2); }
 
 void BM_BareEncryptAndWrite(benchmark::State& state) {
   BenchFolder folder;
   const std::string json = JsonText();
   const auto file = folder.path() / "bare.txt";
   for (auto _ : state) {
-    const std::string content = engine::Crypto::Base64Encode(
-        engine::Crypto::EncryptAes256Cbc(json, kCipher.key, kCipher.iv).value());
+    const std::string content =
+        engine::Crypto::Base64Encode(engine::Crypto::EncryptAes256Cbc(json, kCipher.key, kCipher.iv).value());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
   }
@@ -105,8 +103,8 @@ void BM_EncryptAndAtomicWrite(benchmark::State& state) {
   const std::string json = JsonText();
   const auto file = folder.path() / "atomic.txt";
   for (auto _ : state) {
-    const std::string content = engine::Crypto::Base64Encode(
-        engine::Crypto::EncryptAes256Cbc(json, kCipher.key, kCipher.iv).value());
+    const std::string content =
+        engine::Crypto::Base64Encode(engine::Crypto::EncryptAes256Cbc(json, kCipher.key, kCipher.iv).value());
     benchmark::DoNotOptimize(engine::FileIo::WriteAtomic(file, content).ok());
   }
 }

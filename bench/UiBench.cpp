@@ -15,8 +15,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Template.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
@@ -35,8 +35,8 @@ using namespace engine;
 
 constexpr glm::ivec2 kSize{1920, 1080};
 
-const char* const kWords[] = {"Score 12345", "Уровень 3", "Nivel bloqueado", "ﺍﻟﻜﺮﺍﺕ", "अंक जीतो",
-                              "İyi şanslar", "ボール", "获得分数", "Übersprungen", "Più punti"};
+const char* const kWords[] = {"Score 12345", "Уровень 3", "Nivel bloqueado", "ﺍﻟﻜﺮﺍﺕ",       "अंक जीतो",
+                              "İyi şanslar", "ボール",    "获得分数",        "Übersprungen", "Più punti"};
 
 /// 150 images (panels, tiles, icons; every tenth a radial fill) and 50 labels in a grid of tiles.
 void BuildScreen(Engine& engine) {
@@ -51,7 +51,8 @@ void BuildScreen(Engine& engine) {
   for (int i = 0; images < 150 || labels < 50; ++i) {
     GameObject* tile = scene.CreateObject("Tile", &canvas->transform());
     auto* rt = tile->AddComponent<RectTransform>();
-    rt->SetAnchoredPosition({-850.0f + static_cast<float>(i % 10) * 190.0f, 450.0f - static_cast<float>(i / 10) * 180.0f});
+    rt->SetAnchoredPosition(
+        {-850.0f + static_cast<float>(i % 10) * 190.0f, 450.0f - static_cast<float>(i / 10) * 180.0f});
     rt->SetSizeDelta({180.0f, 170.0f});
     auto* background = tile->AddComponent<Image>();
     background->sprite = panel;

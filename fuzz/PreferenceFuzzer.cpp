@@ -21,13 +21,11 @@
 namespace {
 
 namespace keys = game::preference_keys;
-constexpr const char* kKeys[] = {keys::kLevelID, keys::kSkinID, keys::kBallID, keys::kIsFirstSession,
-                                 keys::kLanguageLocalization, keys::kSound, keys::kMusic, keys::kMouse,
-                                 "QualityLevel"};
+constexpr const char* kKeys[] = {
+    keys::kLevelID, keys::kSkinID, keys::kBallID, keys::kIsFirstSession, keys::kLanguageLocalization,
+    keys::kSound,   keys::kMusic,  keys::kMouse,  "QualityLevel"};
 
-std::filesystem::path StoreFile() {
-  return engine::Folders::Config() / engine::PreferenceStore::kFileName;
-}
+std::filesystem::path StoreFile() { return engine::Folders::Config() / engine::PreferenceStore::kFileName; }
 
 void RemoveStore() {
   std::error_code ignored;
@@ -72,8 +70,8 @@ void WriteRows(const std::uint8_t* data, std::size_t size) {
     return;
   }
   sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO preferences (key, type, value) VALUES (?1, ?2, ?3)", -1,
-                     &insert, nullptr);
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO preferences (key, type, value) VALUES (?1, ?2, ?3)", -1, &insert,
+                     nullptr);
   Rows rows(data, size);
   std::string key, value;
   int type = 0, storage = 0;
@@ -86,11 +84,21 @@ void WriteRows(const std::uint8_t* data, std::size_t size) {
     std::memcpy(&integer, value.data(), std::min(value.size(), sizeof integer));
     std::memcpy(&real, value.data(), std::min(value.size(), sizeof real));
     switch (storage) {
-      case 0: sqlite3_bind_int64(insert, 3, integer); break;
-      case 1: sqlite3_bind_double(insert, 3, real); break;
-      case 2: sqlite3_bind_text(insert, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT); break;
-      case 3: sqlite3_bind_blob(insert, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT); break;
-      default: sqlite3_bind_null(insert, 3); break;
+      case 0:
+        sqlite3_bind_int64(insert, 3, integer);
+        break;
+      case 1:
+        sqlite3_bind_double(insert, 3, real);
+        break;
+      case 2:
+        sqlite3_bind_text(insert, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        break;
+      case 3:
+        sqlite3_bind_blob(insert, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        break;
+      default:
+        sqlite3_bind_null(insert, 3);
+        break;
     }
     sqlite3_step(insert);
   }

@@ -8,8 +8,8 @@
 #include "FuzzSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneBuilder.h"
+#include "engine/core/SceneManager.h"
 #include "game/GameSetup.h"
 
 namespace {
@@ -36,9 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto json = fuzz::ParseJson(data, size);
   if (!json) return 0;
   engine::Engine& engine = FuzzEngine();
-  {
-    auto scene = engine.scenes().Build("Fuzz", *json, "scenes/Fuzz.json");
-  }
+  { auto scene = engine.scenes().Build("Fuzz", *json, "scenes/Fuzz.json"); }
   {
     engine::Scene scene("FuzzTemplate", false);
     engine::SceneBuilder builder(engine.assets(), engine.components(), "templates/fuzz.json");

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <filesystem>
 #include <optional>
 #include <system_error>
 
@@ -55,7 +55,8 @@ std::string ExportPathProblem(const std::string& path) {
   if (std::filesystem::is_directory(file, ec)) return "it is a folder";
   const std::filesystem::path folder = file.parent_path();
   if (!std::filesystem::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
-  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+  if (::access(folder.c_str(), W_OK) != 0)
+    return "the folder " + folder.string() + " cannot be written: " + std::strerror(errno);
   return {};
 }
 
@@ -90,7 +91,8 @@ int RunApp(const Options& options) {
   }
   if (lock.state() == DataFolderLock::State::Unusable) {
     engine::Log::Warning("Cannot lock the data folder (" + lock.error() + "); going on without the lock");
-  } else if (const int removed = engine::FileIo::RemoveLeftoverTemporaries(game::DataSaver::FileFor(game::DataManager::kSaveName))) {
+  } else if (const int removed =
+                 engine::FileIo::RemoveLeftoverTemporaries(game::DataSaver::FileFor(game::DataManager::kSaveName))) {
     // With the folder ours, a temporary save is what a game killed while saving left behind.
     engine::Log::Info("Removed " + std::to_string(removed) + " unfinished save file(s)");
   }
@@ -108,7 +110,8 @@ int RunApp(const Options& options) {
   auto engine = std::make_unique<engine::Engine>();
   const std::uint64_t seed = options.seed.value_or(
       script && script->seed() ? *script->seed()
-      : options.headless ? 1u : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+      : options.headless       ? 1u
+                         : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine->random().Seed(seed);
   engine->input().SetMouseActsAsTouch(!run.mouseInput);
 
@@ -203,8 +206,11 @@ int RunApp(const Options& options) {
       frameStart = now;
     }
     frameEnd = clock + dt;
-    if (runner) runner->Apply(frameEnd, engine->input(), services.windowSize ? services.windowSize() : glm::vec2(options.width, options.height));
-    const bool last = quit || (frameLimit && frame + 1 >= *frameLimit) || (timeLimit && frameEnd + 1e-9 >= *timeLimit) ||
+    if (runner)
+      runner->Apply(frameEnd, engine->input(),
+                    services.windowSize ? services.windowSize() : glm::vec2(options.width, options.height));
+    const bool last = quit || (frameLimit && frame + 1 >= *frameLimit) ||
+                      (timeLimit && frameEnd + 1e-9 >= *timeLimit) ||
                       (services.quitRequested && services.quitRequested());
     if (last && !options.screenshot.empty()) {
       if (services.requestScreenshot) services.requestScreenshot(options.screenshot);
@@ -229,7 +235,8 @@ int RunApp(const Options& options) {
     game::ReplayLogic* replay = game::ReplayLogic::Instance();
     const engine::Result<void> written =
         replay ? replay->ExportClip(options.exportReplay)
-               : engine::Result<void>{engine::Error{"No replay to write to " + options.exportReplay + ": the run did not end in a level"}};
+               : engine::Result<void>{engine::Error{"No replay to write to " + options.exportReplay +
+                                                    ": the run did not end in a level"}};
     if (written) {
       engine::Log::Info("Wrote the replay to " + options.exportReplay);
     } else {

@@ -75,37 +75,43 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     };
   };
   const std::map<std::string, Setter> withValue = {
-      {"--frames", [&](const std::string& v) -> std::string {
+      {"--frames",
+       [&](const std::string& v) -> std::string {
          long n = 0;
          if (!ParseLong(v, n) || n <= 0) return "expects a positive whole number";
          o.frames = n;
          return "";
        }},
-      {"--seconds", [&](const std::string& v) -> std::string {
+      {"--seconds",
+       [&](const std::string& v) -> std::string {
          double s = 0;
          if (!ParseDouble(v, s) || s <= 0) return "expects a positive number of seconds";
          o.seconds = s;
          return "";
        }},
-      {"--frame-time", [&](const std::string& v) -> std::string {
+      {"--frame-time",
+       [&](const std::string& v) -> std::string {
          double s = 0;
          if (!ParseDouble(v, s) || s <= 0 || s > 1) return "expects seconds between 0 and 1";
          o.frameTime = s;
          return "";
        }},
-      {"--seed", [&](const std::string& v) -> std::string {
+      {"--seed",
+       [&](const std::string& v) -> std::string {
          long n = 0;
          if (!ParseLong(v, n) || n < 0) return "expects a whole number of 0 or more";
          o.seed = static_cast<std::uint64_t>(n);
          return "";
        }},
-      {"--input", [&](const std::string& v) -> std::string {
+      {"--input",
+       [&](const std::string& v) -> std::string {
          if (v != "touch" && v != "mouse") return "expects touch or mouse";
          o.mouseInput = v == "mouse";
          o.inputGiven = true;
          return "";
        }},
-      {"--size", [&](const std::string& v) -> std::string {
+      {"--size",
+       [&](const std::string& v) -> std::string {
          const auto x = v.find('x');
          long w = 0, h = 0;
          if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 64 ||
@@ -123,7 +129,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       {"--log", text(o.log)},
       {"--record-audio", text(o.recordAudio)},
       {"--record-script", text(o.recordScript)},
-      {"--export-replay", [&](const std::string& v) -> std::string {
+      {"--export-replay",
+       [&](const std::string& v) -> std::string {
          const std::filesystem::path p(v);
          if (p.extension() != ".mp4" || p.stem().empty()) return "expects a file name ending in .mp4";
          o.exportReplay = v;

@@ -79,7 +79,8 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text, const st
     const std::size_t argc = w.size() - 3;
     auto needArgs = [&](std::size_t min, std::size_t max) { return argc >= min && argc <= max; };
     auto position = [&](std::size_t at) -> bool {
-      return Coordinate(w[at], c.position.x, c.position.xPercent) && Coordinate(w[at + 1], c.position.y, c.position.yPercent);
+      return Coordinate(w[at], c.position.x, c.position.xPercent) &&
+             Coordinate(w[at + 1], c.position.y, c.position.yPercent);
     };
     auto button = [&](std::size_t at) -> bool {
       if (w.size() <= at) return true;
@@ -120,14 +121,16 @@ engine::Result<InputScript> InputScript::Parse(const std::string& text, const st
       if (c.key == engine::Key::Unknown) return fail("unknown key '" + w[3] + "'");
       c.kind = cmd == "keydown" ? ScriptCommand::Kind::KeyDown : ScriptCommand::Kind::KeyUp;
     } else if (cmd == "touch") {
-      static const std::pair<const char*, engine::TouchPhase> kPhases[] = {
-          {"began", engine::TouchPhase::Began}, {"moved", engine::TouchPhase::Moved},
-          {"ended", engine::TouchPhase::Ended}, {"canceled", engine::TouchPhase::Canceled}};
+      static const std::pair<const char*, engine::TouchPhase> kPhases[] = {{"began", engine::TouchPhase::Began},
+                                                                           {"moved", engine::TouchPhase::Moved},
+                                                                           {"ended", engine::TouchPhase::Ended},
+                                                                           {"canceled", engine::TouchPhase::Canceled}};
       double finger = 0;
       if (!needArgs(4, 4) || !Number(w[3], finger) || finger < 0 || finger > 1e6 || finger != std::floor(finger)) {
         return fail("touch takes a FINGER number, a phase (began, moved, ended, canceled) and X Y");
       }
-      const auto phase = std::find_if(std::begin(kPhases), std::end(kPhases), [&](const auto& p) { return w[4] == p.first; });
+      const auto phase =
+          std::find_if(std::begin(kPhases), std::end(kPhases), [&](const auto& p) { return w[4] == p.first; });
       if (phase == std::end(kPhases)) return fail("touch phases are began, moved, ended and canceled");
       if (!position(5)) return fail("bad position '" + w[5] + " " + w[6] + "'");
       c.kind = ScriptCommand::Kind::Touch;
@@ -217,12 +220,18 @@ void InputScriptRunner::Apply(double frameEndTime, engine::Input& input, glm::ve
     const ScriptCommand& c = commands[_next++];
     const glm::vec2 p = c.position.Resolve(windowSize);
     switch (c.kind) {
-      case ScriptCommand::Kind::Tap: Tap(input, p); break;
+      case ScriptCommand::Kind::Tap:
+        Tap(input, p);
+        break;
       case ScriptCommand::Kind::Down:
         input.QueueMouseButton(c.button, true, p);
         break;
-      case ScriptCommand::Kind::Move: input.QueuePointerMove(p); break;
-      case ScriptCommand::Kind::Up: input.QueueMouseButton(c.button, false, p); break;
+      case ScriptCommand::Kind::Move:
+        input.QueuePointerMove(p);
+        break;
+      case ScriptCommand::Kind::Up:
+        input.QueueMouseButton(c.button, false, p);
+        break;
       case ScriptCommand::Kind::Press: {
         const auto point = _hooks.findElement ? _hooks.findElement(c.text, c.within) : std::nullopt;
         if (!point) {
@@ -236,11 +245,21 @@ void InputScriptRunner::Apply(double frameEndTime, engine::Input& input, glm::ve
         input.QueueKey(c.key, true);
         _releases.push_back({true, 0, c.key, {}});
         break;
-      case ScriptCommand::Kind::KeyDown: input.QueueKey(c.key, true); break;
-      case ScriptCommand::Kind::KeyUp: input.QueueKey(c.key, false); break;
-      case ScriptCommand::Kind::Touch: input.QueueTouch(c.finger, c.phase, p); break;
-      case ScriptCommand::Kind::Reset: input.Reset(); break;
-      case ScriptCommand::Kind::Scroll: input.QueueScroll(c.amount); break;
+      case ScriptCommand::Kind::KeyDown:
+        input.QueueKey(c.key, true);
+        break;
+      case ScriptCommand::Kind::KeyUp:
+        input.QueueKey(c.key, false);
+        break;
+      case ScriptCommand::Kind::Touch:
+        input.QueueTouch(c.finger, c.phase, p);
+        break;
+      case ScriptCommand::Kind::Reset:
+        input.Reset();
+        break;
+      case ScriptCommand::Kind::Scroll:
+        input.QueueScroll(c.amount);
+        break;
       case ScriptCommand::Kind::Ads:
         if (_hooks.ads) _hooks.ads(c.text == "fail");
         break;

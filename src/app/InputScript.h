@@ -21,7 +21,24 @@ struct ScriptPosition {
 };
 
 struct ScriptCommand {
-  enum class Kind { Tap, Down, Move, Up, Press, Key, KeyDown, KeyUp, Touch, Reset, Scroll, Ads, Window, Screenshot, State, Quit };
+  enum class Kind {
+    Tap,
+    Down,
+    Move,
+    Up,
+    Press,
+    Key,
+    KeyDown,
+    KeyUp,
+    Touch,
+    Reset,
+    Scroll,
+    Ads,
+    Window,
+    Screenshot,
+    State,
+    Quit
+  };
   double at = 0;
   Kind kind = Kind::Quit;
   ScriptPosition position;

@@ -3,16 +3,16 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/SystemLanguage.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
 #include "game/ads/StandInAdsSdk.h"
-#include "game/replay/ReplaySystem.h"
 #include "game/data/DataManager.h"
+#include "game/replay/ReplaySystem.h"
 
 namespace app {
 namespace {
@@ -47,7 +47,7 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
   if (!render) return engine::Error{"No picture: " + render.error()};
   engine::RenderSystem& renderSystem = engine.AddSubsystem(std::move(render.value()));
   renderSystem.quality().BindStorage(
-      [] () -> std::optional<int> {
+      []() -> std::optional<int> {
         auto& store = engine::PreferenceStore::Shared();
         if (!store.HasKey(kQualityKey)) return std::nullopt;
         return store.GetInt(kQualityKey);
@@ -56,9 +56,8 @@ engine::Result<LayerServices> SetUpLayers(engine::Engine& engine, const Options&
   // The level the next frame draws at, and what it costs: the shadow map and the multisamples.
   engine.AddStateKey("quality", [&renderSystem] {
     const engine::QualityLevel& level = renderSystem.quality().current();
-    return nlohmann::json{{"name", level.name},
-                          {"shadowResolution", level.shadowResolution},
-                          {"antiAliasing", level.antiAliasing}};
+    return nlohmann::json{
+        {"name", level.name}, {"shadowResolution", level.shadowResolution}, {"antiAliasing", level.antiAliasing}};
   });
   engine::UiSystem& ui = engine::AddUiSubsystems(engine);
   // What the last drawn frame asked of the driver: the cameras' calls and the interface's (a

@@ -25,25 +25,33 @@ std::string Point(glm::vec2 p) { return Exact(p.x) + " " + Exact(p.y); }
 
 const char* PhaseName(engine::TouchPhase phase) {
   switch (phase) {
-    case engine::TouchPhase::Began: return "began";
-    case engine::TouchPhase::Moved: return "moved";
-    case engine::TouchPhase::Ended: return "ended";
-    default: return "canceled";
+    case engine::TouchPhase::Began:
+      return "began";
+    case engine::TouchPhase::Moved:
+      return "moved";
+    case engine::TouchPhase::Ended:
+      return "ended";
+    default:
+      return "canceled";
   }
 }
 
 std::string Line(const engine::Input::Event& e) {
   using Kind = engine::Input::EventKind;
   switch (e.kind) {
-    case Kind::Move: return "move " + Point(e.position);
-    case Kind::Button: return std::string(e.down ? "down " : "up ") + Point(e.position) + " " + std::to_string(e.code);
-    case Kind::Scroll: return "scroll " + Exact(e.amount);
+    case Kind::Move:
+      return "move " + Point(e.position);
+    case Kind::Button:
+      return std::string(e.down ? "down " : "up ") + Point(e.position) + " " + std::to_string(e.code);
+    case Kind::Scroll:
+      return "scroll " + Exact(e.amount);
     case Kind::Key:
       return std::string(e.down ? "keydown " : "keyup ") +
              std::string(engine::KeyName(static_cast<engine::Key>(e.code)));
     case Kind::Touch:
       return "touch " + std::to_string(e.code) + " " + PhaseName(e.phase) + " " + Point(e.position);
-    case Kind::Reset: return "reset";
+    case Kind::Reset:
+      return "reset";
   }
   return "reset";
 }

@@ -69,10 +69,11 @@ class StoredQualityRunTest : public testing_support::ProgramRunTest {};
 // picked in the settings is what later runs play at, whether they draw or not.
 TEST_F(StoredQualityRunTest, AStoredChoiceWinsWithAndWithoutPictures) {
   EXPECT_EQ(Play("at 0.5 quit\n", "", "MainMenu")["quality"]["name"], "Medium") << Log();
-  Play("at 1 press HUD/TopBar/Settings\n"
-       "at 1.5 press Managers/Settings/Panel/Window/Rows/Quality/Dropdown\n"
-       "at 2 press Managers/Settings/DropdownList/Content/Item_2\n"
-       "at 2.1 quit\n");
+  Play(
+      "at 1 press HUD/TopBar/Settings\n"
+      "at 1.5 press Managers/Settings/Panel/Window/Rows/Quality/Dropdown\n"
+      "at 2 press Managers/Settings/DropdownList/Content/Item_2\n"
+      "at 2.1 quit\n");
   EXPECT_EQ(Play("at 0.5 quit\n", "", "MainMenu")["quality"]["name"], "High") << Log();
   EXPECT_EQ(Count(Log(), "Video started"), 0u) << Log();
   EXPECT_EQ(Play("at 0.2 screenshot " + Path("shot.png") + "\nat 0.5 quit\n", "", "MainMenu")["quality"]["name"],

@@ -88,9 +88,7 @@ TEST_F(HeadlessRunTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
     ASSERT_EQ(first.state(), app::DataFolderLock::State::Held);
     std::string out;
     EXPECT_EQ(RunTumble("--headless --frames 2" + Folders(), &out), 1);
-    EXPECT_NE(out.find("[error] Another Tumble is running on data folder " + Path("data")),
-              std::string::npos)
-        << out;
+    EXPECT_NE(out.find("[error] Another Tumble is running on data folder " + Path("data")), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(dir / "data" / "data")) << "the second game read or wrote nothing";
   }
   // Once the first has gone, the folder is free again.
@@ -145,13 +143,14 @@ TEST_P(UnwritableOutputTest, IsOneErrorNamingThePathAndStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, UnwritableOutputTest,
-    ::testing::Values(
-        OutputCase{"ScreenshotOptionOnAFullDevice", "--frames 2 --screenshot OUT", "", "No space left on device"},
-        OutputCase{"ScreenshotOptionOnAFolder", "--frames 2 --screenshot OUT", "", "Is a directory"},
-        OutputCase{"StateOptionOnAFullDevice", "--frames 2 --state OUT", "", "No space left on device"},
-        OutputCase{"StateOptionOnAFolder", "--frames 2 --state OUT", "", "Is a directory"},
-        OutputCase{"ScriptScreenshotOnAFullDevice", "", "at 0.1 screenshot OUT\nat 0.2 quit\n", "No space left on device"},
-        OutputCase{"ScriptStateOnAFolder", "", "at 0.1 state OUT\nat 0.2 quit\n", "Is a directory"}),
+    ::testing::Values(OutputCase{"ScreenshotOptionOnAFullDevice", "--frames 2 --screenshot OUT", "",
+                                 "No space left on device"},
+                      OutputCase{"ScreenshotOptionOnAFolder", "--frames 2 --screenshot OUT", "", "Is a directory"},
+                      OutputCase{"StateOptionOnAFullDevice", "--frames 2 --state OUT", "", "No space left on device"},
+                      OutputCase{"StateOptionOnAFolder", "--frames 2 --state OUT", "", "Is a directory"},
+                      OutputCase{"ScriptScreenshotOnAFullDevice", "", "at 0.1 screenshot OUT\nat 0.2 quit\n",
+                                 "No space left on device"},
+                      OutputCase{"ScriptStateOnAFolder", "", "at 0.1 state OUT\nat 0.2 quit\n", "Is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class BadScriptFileTest : public HeadlessRunTest, public ::testing::WithParamInterface<testing_support::BadFile> {};

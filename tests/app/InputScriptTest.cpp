@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/InputScript.h"
@@ -11,8 +11,8 @@
 namespace {
 
 TEST(InputScriptTest, APressNamesTheElementsCentreOrAPointOnIt) {
-  const auto s = app::InputScript::Parse("at 1 press Menu/Slider\nat 2 press Menu/Slider 0% 50%\nat 3 press A/B 100% 25%\n",
-                                         "press.txt");
+  const auto s = app::InputScript::Parse(
+      "at 1 press Menu/Slider\nat 2 press Menu/Slider 0% 50%\nat 3 press A/B 100% 25%\n", "press.txt");
   ASSERT_TRUE(s.ok()) << s.error();
   const auto& c = s->commands();
   ASSERT_EQ(c.size(), 3u);
@@ -35,7 +35,8 @@ TEST(InputScriptTest, APressNamesTheElementsCentreOrAPointOnIt) {
 TEST(InputScriptTest, ParsesCommandsCommentsAndPercentages) {
   const auto s = app::InputScript::Parse(
       "# three taps\n\nat 0.5 tap 50% 50%\nat 1 down 10 20 1  # secondary\nat 1 move 30 40\nat 1.5 up 30 40\n"
-      "at 2 press HUD/Restart\nat 2 key Escape\nat 2 scroll -1.5\nat 3 screenshot a.png\nat 3 state s.json\nat 4 quit\n",
+      "at 2 press HUD/Restart\nat 2 key Escape\nat 2 scroll -1.5\nat 3 screenshot a.png\nat 3 state s.json\nat 4 "
+      "quit\n",
       "taps.txt");
   ASSERT_TRUE(s.ok()) << s.error();
   const auto& c = s->commands();
@@ -73,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"unknown command after comments", "\n# x\nat 1 jump\n", "bad.txt:3: unknown command 'jump'"},
         BadScript{"tap without y", "at 1 tap 1\n", "bad.txt:1: tap takes X Y"},
         BadScript{"position off the screen", "at 1 tap 120% 5\n", "bad.txt:1: bad position '120% 5'"},
-        BadScript{"unknown button",
-                  "at 1 down 1 2 7\n", "bad.txt:1: BUTTON is 0 (primary), 1 (secondary) or 2 (middle)"},
+        BadScript{"unknown button", "at 1 down 1 2 7\n",
+                  "bad.txt:1: BUTTON is 0 (primary), 1 (secondary) or 2 (middle)"},
         BadScript{"unknown key", "at 1 key Banana\n", "bad.txt:1: unknown key 'Banana'"},
         BadScript{"quit with arguments", "at 1 quit now\n", "bad.txt:1: quit takes nothing"},
         BadScript{"press at pixels", "at 1 press A/B 10 20\n",
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "bad.txt:1: press takes an object PATH and, optionally, X% Y% on it"},
         BadScript{"ads without a word", "at 1 ads\n", "bad.txt:1: ads takes fail or ok"},
         BadScript{"ads told something else", "at 1 ads maybe\n", "bad.txt:1: ads takes fail or ok"},
-        BadScript{"window told something else", "at 1 window away\n", "bad.txt:1: window takes background, foreground, fullscreen or windowed"},
+        BadScript{"window told something else", "at 1 window away\n",
+                  "bad.txt:1: window takes background, foreground, fullscreen or windowed"},
         BadScript{"touch in an unknown phase", "at 1 touch 0 wiggled 5 5\n",
                   "bad.txt:1: touch phases are began, moved, ended and canceled"},
         BadScript{"touch of a fractional finger", "at 1 touch 0.5 began 5 5\n",
@@ -94,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::ByName{});
 
 TEST(InputScriptTest, ARecordedSessionBringsItsSeedSizeAndFrameLengths) {
-  auto script = app::InputScript::Parse("at 0 seed 42\nat 0 size 800x600\nat 0 input mouse\nat 0 frames 0.016 0.25\nat 0 frames 0.03\n"
-                                        "at 0.016 keydown E\nat 0.266 keyup E\nat 0.266 touch 3 moved -4.5 7\n", "rec.txt");
+  auto script = app::InputScript::Parse(
+      "at 0 seed 42\nat 0 size 800x600\nat 0 input mouse\nat 0 frames 0.016 0.25\nat 0 frames 0.03\n"
+      "at 0.016 keydown E\nat 0.266 keyup E\nat 0.266 touch 3 moved -4.5 7\n",
+      "rec.txt");
   ASSERT_TRUE(script.ok()) << script.error();
   EXPECT_EQ(script->seed(), std::optional<std::uint64_t>(42));
   EXPECT_EQ(script->size(), std::optional<glm::ivec2>(glm::ivec2(800, 600)));

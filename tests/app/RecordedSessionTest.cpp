@@ -18,8 +18,7 @@ struct Display {
   const char* launcher;
 };
 
-class RecordedSessionTest : public testing_support::ProgramRunTest,
-                            public ::testing::WithParamInterface<Display> {
+class RecordedSessionTest : public testing_support::ProgramRunTest, public ::testing::WithParamInterface<Display> {
  protected:
   std::string Bytes(const std::string& name) const {
     std::ifstream in(Path(name), std::ios::binary);
@@ -28,17 +27,18 @@ class RecordedSessionTest : public testing_support::ProgramRunTest,
 };
 
 TEST_P(RecordedSessionTest, AWindowedSessionPlaysAgainHeadlessToTheSameState) {
-  if (std::string(GetParam().launcher).rfind("xvfb-run", 0) == 0 && std::system("command -v xvfb-run > /dev/null") != 0) {
+  if (std::string(GetParam().launcher).rfind("xvfb-run", 0) == 0 &&
+      std::system("command -v xvfb-run > /dev/null") != 0) {
     GTEST_SKIP() << "xvfb-run is missing: scripts/install-deps installs it";
   }
   // The window's frames last as long as this machine takes: the recording keeps each length.
   std::ofstream(Path("play.txt")) << "at 0.5 tap 50% 55%\nat 1.0 move 600 300\nat 1.1 down 600 300\n"
                                      "at 1.3 move 700 320\nat 1.4 up 700 320\nat 1.6 tap 52% 50%\nat 1.7 key E\n"
                                      "at 3 quit\n";
-  const std::string windowed = std::string(GetParam().launcher) + " " + std::string(TUMBLE_EXE) + " --scene GameScene --input mouse --script " +
-                               Path("play.txt") + " --record-script " + Path("session.txt") + " --state " +
-                               Path("live.json") + " --data-dir " + Path("live-data") + " --config-dir " +
-                               Path("live-config") + " > " + Path("log.txt") + " 2>&1";
+  const std::string windowed =
+      std::string(GetParam().launcher) + " " + std::string(TUMBLE_EXE) + " --scene GameScene --input mouse --script " +
+      Path("play.txt") + " --record-script " + Path("session.txt") + " --state " + Path("live.json") + " --data-dir " +
+      Path("live-data") + " --config-dir " + Path("live-config") + " > " + Path("log.txt") + " 2>&1";
   const int raw = std::system(windowed.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Log();
   const nlohmann::json live = Json("live.json");

@@ -44,11 +44,16 @@ TEST_F(WindowLifeRunTest, FullScreenIsKeptAndLeavingItGivesBackTheWindowItCameFr
 }
 
 TEST_F(WindowLifeRunTest, InTheBackgroundTimeAndSoundStandStillAndPlayGoesOnWhenItComesBack) {
-  const auto end = Play("at 1 window background\n"
-                        "at 1.2 state " + Path("away1.json") + "\n"
-                        "at 2.2 state " + Path("away2.json") + "\n"
-                        "at 2.5 window foreground\n"
-                        "at 3 quit\n");
+  const auto end = Play(
+      "at 1 window background\n"
+      "at 1.2 state " +
+      Path("away1.json") +
+      "\n"
+      "at 2.2 state " +
+      Path("away2.json") +
+      "\n"
+      "at 2.5 window foreground\n"
+      "at 3 quit\n");
   const auto away1 = Json("away1.json"), away2 = Json("away2.json");
   EXPECT_EQ(away1["window"]["background"], true);
   EXPECT_EQ(away1["timeScale"], 0.0);

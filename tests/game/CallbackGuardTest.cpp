@@ -130,10 +130,8 @@ void PhysicsBody(GameObject& o, bool trigger) {
 
 const Case kCases[] = {
     {"Lifecycle", "Update", nullptr, "Thrower::Update on Thrower", false},
-    {"Routine", "routine", nullptr, "Thrower::routine ThrowingRoutine on Thrower",
-     false},
-    {"DelayedCall", "delayed call", nullptr,
-     "Thrower::delayed call from Start on Thrower", false},
+    {"Routine", "routine", nullptr, "Thrower::routine ThrowingRoutine on Thrower", false},
+    {"DelayedCall", "delayed call", nullptr, "Thrower::delayed call from Start on Thrower", false},
     {"EventListener", "",
      [](CallbackGuardTest& t) {
        t.event.Add(t.thrower, &Thrower::Listen);
@@ -195,7 +193,8 @@ TEST_P(CallbackGuardTable, AnExceptionIsLoggedOnceWithItsCallbackAndTheFrameGoes
   for (const auto& line : log.Texts())
     if (line.find("Exception in") != std::string::npos) ++exceptionLines;
   EXPECT_EQ(exceptionLines, 1) << "one line, from the innermost guard";
-  EXPECT_TRUE(log.Contains(std::string("Exception in ") + c.logged + ": boom")) << ::testing::PrintToString(log.Texts());
+  EXPECT_TRUE(log.Contains(std::string("Exception in ") + c.logged + ": boom"))
+      << ::testing::PrintToString(log.Texts());
   EXPECT_EQ(witness->lateUpdates, kFrames) << "every frame ran to its end";
   if (c.witnessHears) {
     EXPECT_GE(witness->heard, 1) << "the callbacks after the throwing one still ran";

@@ -8,10 +8,10 @@
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/Template.h"
 #include "game/GameSetup.h"
+#include "game/achievements/AchievementGroupSO.h"
 #include "game/data/BallSO.h"
 #include "game/data/LevelSO.h"
 #include "game/data/SkinSO.h"
-#include "game/achievements/AchievementGroupSO.h"
 #include "support/CaseNames.h"
 #include "support/EngineFixture.h"
 
@@ -63,16 +63,16 @@ TEST_P(ShippedAssetsTest, EveryFileOfTheFolderLoads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, ShippedAssetsTest,
-    ::testing::Values(FolderCase{"scenes", "scenes", &LoadScene},
-                      FolderCase{"templates", "templates", &LoadAsset<engine::Template>},
-                      FolderCase{"widgets", "ui/widgets", &LoadAsset<engine::Template>},
-                      FolderCase{"levels", "records/levels", &LoadAsset<LevelSO>},
-                      FolderCase{"balls", "records/balls", &LoadAsset<BallSO>},
-                      FolderCase{"skins", "records/skins", &LoadAsset<SkinSO>},
-                      FolderCase{"achievements", "records/achievements", &LoadAsset<AchievementGroupSO>}),
-    testing_support::ByName{});
+INSTANTIATE_TEST_SUITE_P(Folders, ShippedAssetsTest,
+                         ::testing::Values(FolderCase{"scenes", "scenes", &LoadScene},
+                                           FolderCase{"templates", "templates", &LoadAsset<engine::Template>},
+                                           FolderCase{"widgets", "ui/widgets", &LoadAsset<engine::Template>},
+                                           FolderCase{"levels", "records/levels", &LoadAsset<LevelSO>},
+                                           FolderCase{"balls", "records/balls", &LoadAsset<BallSO>},
+                                           FolderCase{"skins", "records/skins", &LoadAsset<SkinSO>},
+                                           FolderCase{"achievements", "records/achievements",
+                                                      &LoadAsset<AchievementGroupSO>}),
+                         testing_support::ByName{});
 
 }  // namespace
 }  // namespace game

@@ -24,10 +24,16 @@ struct BadFile {
   /// `maxBytes`, sparse, so it costs no disk.
   void Make(const std::filesystem::path& path, std::size_t maxBytes) const {
     switch (kind) {
-      case Kind::Fifo: ::mkfifo(path.c_str(), 0644); break;
+      case Kind::Fifo:
+        ::mkfifo(path.c_str(), 0644);
+        break;
       // A link to the endless device reads like the device itself.
-      case Kind::Device: std::filesystem::create_symlink("/dev/zero", path); break;
-      case Kind::Folder: std::filesystem::create_directories(path / "inside"); break;
+      case Kind::Device:
+        std::filesystem::create_symlink("/dev/zero", path);
+        break;
+      case Kind::Folder:
+        std::filesystem::create_directories(path / "inside");
+        break;
       case Kind::Oversize:
         std::ofstream(path, std::ios::binary) << "{";
         std::filesystem::resize_file(path, maxBytes + 1);
@@ -38,10 +44,14 @@ struct BadFile {
   bool StillThere(const std::filesystem::path& path) const {
     std::error_code ignored;
     switch (kind) {
-      case Kind::Fifo: return std::filesystem::is_fifo(path, ignored);
-      case Kind::Device: return std::filesystem::is_symlink(path, ignored);
-      case Kind::Folder: return std::filesystem::is_directory(path / "inside", ignored);
-      case Kind::Oversize: return std::filesystem::is_regular_file(path, ignored);
+      case Kind::Fifo:
+        return std::filesystem::is_fifo(path, ignored);
+      case Kind::Device:
+        return std::filesystem::is_symlink(path, ignored);
+      case Kind::Folder:
+        return std::filesystem::is_directory(path / "inside", ignored);
+      case Kind::Oversize:
+        return std::filesystem::is_regular_file(path, ignored);
     }
     return false;
   }

@@ -50,9 +50,9 @@ inline Decoded Decode(const std::filesystem::path& path) {
   SwsContext* toRgba = nullptr;
   auto drain = [&] {
     while (avcodec_receive_frame(codec, frame) == 0) {
-      toRgba = sws_getCachedContext(toRgba, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                    frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
-                                    nullptr);
+      toRgba =
+          sws_getCachedContext(toRgba, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                               frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
       std::vector<std::uint8_t> rgba(static_cast<std::size_t>(frame->width * frame->height * 4));
       std::uint8_t* rows[1] = {rgba.data()};
       const int stride[1] = {frame->width * 4};

@@ -25,7 +25,9 @@ class Recorder : public engine::Component {
   engine::Ref<Recorder> otherRecorder;
   int counter = 0;
 
-  void Reflect(engine::Fields& f) override { f("label", label)("other", other)("otherRecorder", otherRecorder)("counter", counter); }
+  void Reflect(engine::Fields& f) override {
+    f("label", label)("other", other)("otherRecorder", otherRecorder)("counter", counter);
+  }
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }

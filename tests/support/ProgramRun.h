@@ -36,11 +36,13 @@ class ProgramRunTest : public ::testing::Test {
   }
   /// Runs `scene` with `script` (and any `extra` options), expects exit status 0 and returns the
   /// state file written at the end. The log is kept for Log().
-  nlohmann::json Play(const std::string& script, const std::string& extra = "", const std::string& scene = "GameScene") {
+  nlohmann::json Play(const std::string& script, const std::string& extra = "",
+                      const std::string& scene = "GameScene") {
     std::ofstream(Path("script.txt")) << script;
-    const std::string cmd = environment + " " + std::string(TUMBLE_EXE) + " --headless --scene " + scene + " --script " +
-                            Path("script.txt") + " --state " + Path("state.json") + " --data-dir " + Path("data") +
-                            " --config-dir " + Path("config") + " " + extra + " > " + Path("log.txt") + " 2>&1";
+    const std::string cmd = environment + " " + std::string(TUMBLE_EXE) + " --headless --scene " + scene +
+                            " --script " + Path("script.txt") + " --state " + Path("state.json") + " --data-dir " +
+                            Path("data") + " --config-dir " + Path("config") + " " + extra + " > " + Path("log.txt") +
+                            " 2>&1";
     const int raw = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Log();
     return Json("state.json");

@@ -17,24 +17,24 @@ struct Forms {
 };
 
 constexpr std::array kForms{
-    Forms{U'\u0621', U'\uFE80', 0, 0, 0},                         // hamza: joins neither side
-    Forms{U'\u0622', U'\uFE81', U'\uFE82', 0, 0},                 // alef with madda
-    Forms{U'\u0623', U'\uFE83', U'\uFE84', 0, 0},                 // alef with hamza above
-    Forms{U'\u0624', U'\uFE85', U'\uFE86', 0, 0},                 // waw with hamza
-    Forms{U'\u0625', U'\uFE87', U'\uFE88', 0, 0},                 // alef with hamza below
+    Forms{U'\u0621', U'\uFE80', 0, 0, 0},                          // hamza: joins neither side
+    Forms{U'\u0622', U'\uFE81', U'\uFE82', 0, 0},                  // alef with madda
+    Forms{U'\u0623', U'\uFE83', U'\uFE84', 0, 0},                  // alef with hamza above
+    Forms{U'\u0624', U'\uFE85', U'\uFE86', 0, 0},                  // waw with hamza
+    Forms{U'\u0625', U'\uFE87', U'\uFE88', 0, 0},                  // alef with hamza below
     Forms{U'\u0626', U'\uFE89', U'\uFE8A', U'\uFE8B', U'\uFE8C'},  // yeh with hamza
-    Forms{U'\u0627', U'\uFE8D', U'\uFE8E', 0, 0},                 // alef
+    Forms{U'\u0627', U'\uFE8D', U'\uFE8E', 0, 0},                  // alef
     Forms{U'\u0628', U'\uFE8F', U'\uFE90', U'\uFE91', U'\uFE92'},  // beh
-    Forms{U'\u0629', U'\uFE93', U'\uFE94', 0, 0},                 // teh marbuta
+    Forms{U'\u0629', U'\uFE93', U'\uFE94', 0, 0},                  // teh marbuta
     Forms{U'\u062A', U'\uFE95', U'\uFE96', U'\uFE97', U'\uFE98'},  // teh
     Forms{U'\u062B', U'\uFE99', U'\uFE9A', U'\uFE9B', U'\uFE9C'},  // theh
     Forms{U'\u062C', U'\uFE9D', U'\uFE9E', U'\uFE9F', U'\uFEA0'},  // jeem
     Forms{U'\u062D', U'\uFEA1', U'\uFEA2', U'\uFEA3', U'\uFEA4'},  // hah
     Forms{U'\u062E', U'\uFEA5', U'\uFEA6', U'\uFEA7', U'\uFEA8'},  // khah
-    Forms{U'\u062F', U'\uFEA9', U'\uFEAA', 0, 0},                 // dal
-    Forms{U'\u0630', U'\uFEAB', U'\uFEAC', 0, 0},                 // thal
-    Forms{U'\u0631', U'\uFEAD', U'\uFEAE', 0, 0},                 // reh
-    Forms{U'\u0632', U'\uFEAF', U'\uFEB0', 0, 0},                 // zain
+    Forms{U'\u062F', U'\uFEA9', U'\uFEAA', 0, 0},                  // dal
+    Forms{U'\u0630', U'\uFEAB', U'\uFEAC', 0, 0},                  // thal
+    Forms{U'\u0631', U'\uFEAD', U'\uFEAE', 0, 0},                  // reh
+    Forms{U'\u0632', U'\uFEAF', U'\uFEB0', 0, 0},                  // zain
     Forms{U'\u0633', U'\uFEB1', U'\uFEB2', U'\uFEB3', U'\uFEB4'},  // seen
     Forms{U'\u0634', U'\uFEB5', U'\uFEB6', U'\uFEB7', U'\uFEB8'},  // sheen
     Forms{U'\u0635', U'\uFEB9', U'\uFEBA', U'\uFEBB', U'\uFEBC'},  // sad
@@ -50,14 +50,14 @@ constexpr std::array kForms{
     Forms{U'\u0645', U'\uFEE1', U'\uFEE2', U'\uFEE3', U'\uFEE4'},  // meem
     Forms{U'\u0646', U'\uFEE5', U'\uFEE6', U'\uFEE7', U'\uFEE8'},  // noon
     Forms{U'\u0647', U'\uFEE9', U'\uFEEA', U'\uFEEB', U'\uFEEC'},  // heh
-    Forms{U'\u0648', U'\uFEED', U'\uFEEE', 0, 0},                 // waw
+    Forms{U'\u0648', U'\uFEED', U'\uFEEE', 0, 0},                  // waw
     // Alef maksura joins on both sides; its joining forms live in the first block.
     Forms{U'\u0649', U'\uFEEF', U'\uFEF0', U'\uFBE8', U'\uFBE9'},  // alef maksura
     Forms{U'\u064A', U'\uFEF1', U'\uFEF2', U'\uFEF3', U'\uFEF4'},  // yeh
-    Forms{U'\u0671', U'\uFB50', U'\uFB51', 0, 0},                 // alef wasla
+    Forms{U'\u0671', U'\uFB50', U'\uFB51', 0, 0},                  // alef wasla
     Forms{U'\u067E', U'\uFB56', U'\uFB57', U'\uFB58', U'\uFB59'},  // peh
     Forms{U'\u0686', U'\uFB7A', U'\uFB7B', U'\uFB7C', U'\uFB7D'},  // tcheh
-    Forms{U'\u0698', U'\uFB8A', U'\uFB8B', 0, 0},                 // jeh
+    Forms{U'\u0698', U'\uFB8A', U'\uFB8B', 0, 0},                  // jeh
     Forms{U'\u06A9', U'\uFB8E', U'\uFB8F', U'\uFB90', U'\uFB91'},  // keheh
     Forms{U'\u06AF', U'\uFB92', U'\uFB93', U'\uFB94', U'\uFB95'},  // gaf
     Forms{U'\u06CC', U'\uFBFC', U'\uFBFD', U'\uFBFE', U'\uFBFF'},  // farsi yeh
@@ -76,19 +76,24 @@ const Forms* FormsOf(char32_t c) {
 // Lam with the alef that follows it, isolated; the final form is the next code point.
 char32_t LamAlefIsolated(char32_t alef) {
   switch (alef) {
-    case U'\u0622': return U'\uFEF5';
-    case U'\u0623': return U'\uFEF7';
-    case U'\u0625': return U'\uFEF9';
-    case U'\u0627': return U'\uFEFB';
-    default: return 0;
+    case U'\u0622':
+      return U'\uFEF5';
+    case U'\u0623':
+      return U'\uFEF7';
+    case U'\u0625':
+      return U'\uFEF9';
+    case U'\u0627':
+      return U'\uFEFB';
+    default:
+      return 0;
   }
 }
 
 // Harakat and the other marks written over or under a letter: the joining looks through them.
 bool IsTransparent(char32_t c) {
   return (c >= U'\u0610' && c <= U'\u061A') || (c >= U'\u064B' && c <= U'\u065F') || c == U'\u0670' ||
-         (c >= U'\u06D6' && c <= U'\u06DC') || (c >= U'\u06DF' && c <= U'\u06E4') || c == U'\u06E7' ||
-         c == U'\u06E8' || (c >= U'\u06EA' && c <= U'\u06ED');
+         (c >= U'\u06D6' && c <= U'\u06DC') || (c >= U'\u06DF' && c <= U'\u06E4') || c == U'\u06E7' || c == U'\u06E8' ||
+         (c >= U'\u06EA' && c <= U'\u06ED');
 }
 
 bool JoinsNext(char32_t c) {

@@ -37,7 +37,7 @@ Shape Polygon(std::vector<glm::vec2> v) {
       const glm::vec2 e = v[j] - v[i], w = p - v[i];
       const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
       d = std::min(d, glm::dot(b, b));
-      const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+      const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -47,9 +47,10 @@ Shape Polygon(std::vector<glm::vec2> v) {
 Shape Heart(glm::vec2 c, float size) {
   // Two circles and a rounded point, merged smoothly enough to read as one outline.
   const float r = size * 0.27f;
-  Shape lobes = Union(Circle(c + glm::vec2(-r * 0.95f, -r * 0.55f), r), Circle(c + glm::vec2(r * 0.95f, -r * 0.55f), r));
-  Shape point = Polygon({c + glm::vec2(-r * 1.86f, -r * 0.35f), c + glm::vec2(r * 1.86f, -r * 0.35f),
-                         c + glm::vec2(0.0f, r * 1.75f)});
+  Shape lobes =
+      Union(Circle(c + glm::vec2(-r * 0.95f, -r * 0.55f), r), Circle(c + glm::vec2(r * 0.95f, -r * 0.55f), r));
+  Shape point = Polygon(
+      {c + glm::vec2(-r * 1.86f, -r * 0.35f), c + glm::vec2(r * 1.86f, -r * 0.35f), c + glm::vec2(0.0f, r * 1.75f)});
   return Union(lobes, point);
 }
 
@@ -107,10 +108,12 @@ void Canvas::Styled(const Shape& shape, glm::vec4 colour, float outline) {
   if (outline > 0.0f) {
     const glm::vec4 line = glm::vec4(glm::vec3(colour) * 0.45f, colour.a);
     // A band just inside the edge, so the outline never grows the picture past its shape.
-    Fill([shape, outline](glm::vec2 p) {
-      const float d = shape(p);
-      return std::max(d, -(d + outline));
-    }, line);
+    Fill(
+        [shape, outline](glm::vec2 p) {
+          const float d = shape(p);
+          return std::max(d, -(d + outline));
+        },
+        line);
   }
 }
 

@@ -55,7 +55,8 @@ std::vector<vec2> Star(vec2 c, float outer, float inner, int points, float rotat
 std::vector<vec2> RegularPolygon(vec2 c, float r, int sides, float rotation) {
   std::vector<vec2> v;
   for (int i = 0; i < sides; ++i) {
-    v.push_back(Polar(c, r, rotation + 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(sides)));
+    v.push_back(
+        Polar(c, r, rotation + 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(sides)));
   }
   return v;
 }
@@ -85,10 +86,14 @@ void Balls() {
   Canvas soccer(kIcon);
   soccer.Styled(ball, Hex(0xF4F4F4), kOutline);
   const vec4 black = Hex(0x2B2D38);
-  soccer.Fill(Intersect(Polygon(RegularPolygon(kC, 19.0f, 5, -std::numbers::pi_v<float> / 2)), Circle(kC, r - 3)), black);
+  soccer.Fill(Intersect(Polygon(RegularPolygon(kC, 19.0f, 5, -std::numbers::pi_v<float> / 2)), Circle(kC, r - 3)),
+              black);
   for (int i = 0; i < 5; ++i) {
-    const float a = -std::numbers::pi_v<float> / 2 + std::numbers::pi_v<float> / 5 + 2 * std::numbers::pi_v<float> * i / 5;
-    soccer.Fill(Capsule(Polar(kC, 19.0f, a - std::numbers::pi_v<float> / 5), Polar(kC, 40.0f, a - std::numbers::pi_v<float> / 5), 2.0f), black);
+    const float a =
+        -std::numbers::pi_v<float> / 2 + std::numbers::pi_v<float> / 5 + 2 * std::numbers::pi_v<float> * i / 5;
+    soccer.Fill(Capsule(Polar(kC, 19.0f, a - std::numbers::pi_v<float> / 5),
+                        Polar(kC, 40.0f, a - std::numbers::pi_v<float> / 5), 2.0f),
+                black);
     soccer.Fill(Intersect(Polygon(RegularPolygon(Polar(kC, 52.0f, a), 15.0f, 5, a)), Circle(kC, r - 2.5f)), black);
   }
   gloss(soccer);
@@ -104,8 +109,9 @@ void Balls() {
   Canvas basket(kIcon);
   basket.Styled(ball, Hex(0xEE7D2B), kOutline);
   const vec4 line = Hex(0x5B2A0E);
-  const Shape lines = Union(Union(Capsule({kC.x, 10}, {kC.x, 118}, 2.2f), Capsule({10, kC.y}, {118, kC.y}, 2.2f)),
-                            Union(Ring(Circle(kC + vec2(-70, 0), 52.0f), 4.4f), Ring(Circle(kC + vec2(70, 0), 52.0f), 4.4f)));
+  const Shape lines =
+      Union(Union(Capsule({kC.x, 10}, {kC.x, 118}, 2.2f), Capsule({10, kC.y}, {118, kC.y}, 2.2f)),
+            Union(Ring(Circle(kC + vec2(-70, 0), 52.0f), 4.4f), Ring(Circle(kC + vec2(70, 0), 52.0f), 4.4f)));
   basket.Fill(Intersect(lines, Circle(kC, r - 3)), line);
   gloss(basket);
   Save(basket, "ball_basketball");
@@ -184,14 +190,16 @@ void BodyParts() {
 void Locks() {
   const vec4 gold = Hex(0xF2B33D);
   Canvas clean(kIcon);
-  clean.Styled(Subtract(Subtract(Capsule({64, 40}, {64, 62}, 31), Capsule({64, 40}, {64, 62}, 20)), RoundedBox({64, 80}, {40, 20}, 0)),
+  clean.Styled(Subtract(Subtract(Capsule({64, 40}, {64, 62}, 31), Capsule({64, 40}, {64, 62}, 20)),
+                        RoundedBox({64, 80}, {40, 20}, 0)),
                Hex(0xA7ADBA), kOutline);
   clean.Styled(RoundedBox({64, 84}, {42, 32}, 10), gold, kOutline);
   clean.Fill(Union(Circle({64, 78}, 8), Capsule({64, 80}, {64, 96}, 4)), Hex(0x7A5410));
   Save(clean, "lock");
 
   Canvas open(kIcon);
-  open.Styled(Subtract(Subtract(Capsule({88, 30}, {88, 50}, 27), Capsule({88, 30}, {88, 50}, 16)), RoundedBox({88, 70}, {40, 22}, 0)),
+  open.Styled(Subtract(Subtract(Capsule({88, 30}, {88, 50}, 27), Capsule({88, 30}, {88, 50}, 16)),
+                       RoundedBox({88, 70}, {40, 22}, 0)),
               Hex(0xA7ADBA), kOutline);
   open.Styled(RoundedBox({56, 84}, {40, 30}, 10), gold, kOutline);
   open.Fill(Union(Circle({56, 78}, 8), Capsule({56, 80}, {56, 96}, 4)), Hex(0x7A5410));
@@ -234,14 +242,16 @@ void Tabs() {
   Save(levels, "tab_levels");
 
   Canvas skins(kIcon);
-  skins.Styled(Polygon({{44, 20}, {84, 20}, {114, 44}, {98, 64}, {88, 56}, {88, 108}, {40, 108}, {40, 56}, {30, 64}, {14, 44}}),
-               Hex(0x3C8CE0), kOutline);
+  skins.Styled(
+      Polygon({{44, 20}, {84, 20}, {114, 44}, {98, 64}, {88, 56}, {88, 108}, {40, 108}, {40, 56}, {30, 64}, {14, 44}}),
+      Hex(0x3C8CE0), kOutline);
   skins.Fill(Subtract(Circle({64, 18}, 14), RoundedBox({64, 8}, {20, 8}, 0)), Hex(0x1F5FA8));
   Save(skins, "tab_skins");
 
   Canvas balls(kIcon);
   balls.Styled(Circle(kC, 48), Hex(0xF28C28), kOutline);
-  balls.Fill(Intersect(Circle(kC, 48), Union(Ring(Circle({10, 64}, 44), 5), Ring(Circle({118, 64}, 44), 5))), Hex(0x7A3A0E));
+  balls.Fill(Intersect(Circle(kC, 48), Union(Ring(Circle({10, 64}, 44), 5), Ring(Circle({118, 64}, 44), 5))),
+             Hex(0x7A3A0E));
   balls.Fill(Intersect(Circle(kC, 48), RoundedBox(kC, {48, 2.5f}, 0)), Hex(0x7A3A0E));
   Save(balls, "tab_balls");
 }
@@ -282,7 +292,8 @@ void Symbols() {
   Save(restart, "restart");
 
   Canvas home(kIcon);
-  home.Styled(Union(Polygon({{64, 14}, {116, 62}, {12, 62}}), Subtract(RoundedBox({64, 82}, {36, 32}, 6), RoundedBox({64, 98}, {11, 18}, 4))),
+  home.Styled(Union(Polygon({{64, 14}, {116, 62}, {12, 62}}),
+                    Subtract(RoundedBox({64, 82}, {36, 32}, 6), RoundedBox({64, 98}, {11, 18}, 4))),
               kWhite, kOutline);
   Save(home, "home");
 
@@ -295,27 +306,32 @@ void Symbols() {
   Save(pause, "pause");
 
   Canvas video(kIcon);
-  video.Styled(Union(RoundedBox({54, 64}, {40, 30}, 10), Polygon({{88, 64}, {120, 40}, {120, 88}})), Hex(0x7C5CE0), kOutline);
+  video.Styled(Union(RoundedBox({54, 64}, {40, 30}, 10), Polygon({{88, 64}, {120, 40}, {120, 88}})), Hex(0x7C5CE0),
+               kOutline);
   video.Fill(Polygon({{44, 48}, {70, 64}, {44, 80}}), kWhite);
   Save(video, "video");
 
   Canvas trophy(kIcon);
   const vec4 gold = Hex(0xF7C236);
   trophy.Styled(Union(Union(Ring(Circle({34, 44}, 16), 8), Ring(Circle({94, 44}, 16), 8)),
-                      Union(Intersect(Circle({64, 30}, 40), RoundedBox({64, 46}, {34, 34}, 0)), RoundedBox({64, 108}, {30, 8}, 4))),
+                      Union(Intersect(Circle({64, 30}, 40), RoundedBox({64, 46}, {34, 34}, 0)),
+                            RoundedBox({64, 108}, {30, 8}, 4))),
                 gold, kOutline);
   trophy.Styled(RoundedBox({64, 88}, {8, 16}, 2), gold, 4.0f);
   Save(trophy, "trophy");
 
   Canvas sound(kIcon);
   sound.Styled(Union(RoundedBox({30, 64}, {14, 18}, 4), Polygon({{30, 64}, {70, 24}, {70, 104}})), kWhite, kOutline);
-  sound.Fill(Intersect(Union(Ring(Circle({66, 64}, 26), 8), Ring(Circle({66, 64}, 46), 8)), RoundedBox({110, 64}, {30, 60}, 0)), kWhite);
+  sound.Fill(Intersect(Union(Ring(Circle({66, 64}, 26), 8), Ring(Circle({66, 64}, 46), 8)),
+                       RoundedBox({110, 64}, {30, 60}, 0)),
+             kWhite);
   Save(sound, "sound");
 
   Canvas music(kIcon);
   music.Styled(Union(Union(Circle({40, 96}, 16), Circle({92, 84}, 16)),
-                     Union(Union(Capsule({54, 96}, {54, 30}, 5), Capsule({106, 84}, {106, 18}, 5)), Polygon({{50, 26}, {110, 12}, {110, 30}, {50, 44}}))),
-              kWhite, kOutline);
+                     Union(Union(Capsule({54, 96}, {54, 30}, 5), Capsule({106, 84}, {106, 18}, 5)),
+                           Polygon({{50, 26}, {110, 12}, {110, 30}, {50, 44}}))),
+               kWhite, kOutline);
   Save(music, "music");
 
   Canvas arrow(kIcon);
@@ -363,7 +379,12 @@ void Widgets() {
   const Shape sheet = RoundedBox({48, 47}, {44, 43}, 26);
   panel.Fill(Offset(sheet, {0, 3}), Hex(0x000000, 0.22f), 4.0f);
   panel.Fill(sheet, kWhite);
-  panel.Fill([&](vec2 p) { const float d = sheet(p); return std::max(d, -(d + 3.0f)); }, Hex(0xBFC4CE));
+  panel.Fill(
+      [&](vec2 p) {
+        const float d = sheet(p);
+        return std::max(d, -(d + 3.0f));
+      },
+      Hex(0xBFC4CE));
   Save(panel, "panel");
   SaveBorder("panel", 36);
 
@@ -394,10 +415,9 @@ void Widgets() {
 
 // Skin pictures: the figure standing, dressed in the skin's colours and pattern.
 void Skins() {
-  const Shape figure =
-      Union(Union(Circle({64, 24}, 14), RoundedBox({64, 62}, {17, 24}, 8)),
-            Union(Union(Capsule({44, 46}, {30, 78}, 7), Capsule({84, 46}, {98, 78}, 7)),
-                  Union(Capsule({55, 86}, {50, 116}, 8), Capsule({73, 86}, {78, 116}, 8))));
+  const Shape figure = Union(Union(Circle({64, 24}, 14), RoundedBox({64, 62}, {17, 24}, 8)),
+                             Union(Union(Capsule({44, 46}, {30, 78}, 7), Capsule({84, 46}, {98, 78}, 7)),
+                                   Union(Capsule({55, 86}, {50, 116}, 8), Capsule({73, 86}, {78, 116}, 8))));
   auto stripes = [](float period, float width, float slant) -> Shape {
     return [=](vec2 p) {
       const float v = p.y + slant * p.x;
@@ -418,8 +438,8 @@ void Skins() {
       {"skin_1", 0xF59A38, 0xFFC46B, Circle({64, 24}, 14)},
       {"skin_2", 0x24407A, 0xF4F1EA, stripes(14, 6, 0)},
       {"skin_3", 0x4CC9A6, 0xFFFFFF, dots(14, 3.5f)},
-      {"skin_4", 0x6B8E4E, 0x3E5A30, Union(Union(Circle({58, 60}, 9), Circle({74, 80}, 7)),
-                                           Union(Circle({40, 64}, 6), Circle({76, 108}, 6)))},
+      {"skin_4", 0x6B8E4E, 0x3E5A30,
+       Union(Union(Circle({58, 60}, 9), Circle({74, 80}, 7)), Union(Circle({40, 64}, 6), Circle({76, 108}, 6)))},
       {"skin_5", 0xD9A53A, 0xFFE08A, stripes(30, 8, 0)},
       {"skin_6", 0xF25C8A, 0xFFF0F5, stripes(16, 7, 1)},
       {"skin_7", 0x14204A, 0x3CE0FF, Union(stripes(20, 2.5f, 0), [](vec2 p) { return std::abs(p.x - 64) - 1.2f; })},

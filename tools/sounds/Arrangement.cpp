@@ -46,16 +46,14 @@ class Room {
 
 }  // namespace
 
-Arrangement::Arrangement(float bpm, int bars, std::uint32_t seed)
-    : _bpm(bpm), _bars(bars), _rng(seed) {}
+Arrangement::Arrangement(float bpm, int bars, std::uint32_t seed) : _bpm(bpm), _bars(bars), _rng(seed) {}
 
 int Arrangement::AddBus(const BusSettings& settings) {
   _buses.push_back({settings, {}});
   return static_cast<int>(_buses.size() - 1);
 }
 
-void Arrangement::Note(int bus, Instrument instrument, float beat, float beats, float midi,
-                       float velocity) {
+void Arrangement::Note(int bus, Instrument instrument, float beat, float beats, float midi, float velocity) {
   // A player is never exact: a few milliseconds late and a little softer or harder each time.
   const float late = 0.004f * _rng.Unit();
   const float touch = 1.0f + 0.08f * _rng.Bipolar();
@@ -63,12 +61,11 @@ void Arrangement::Note(int bus, Instrument instrument, float beat, float beats, 
           beats * BeatSeconds(), midi, velocity * touch, _rng);
 }
 
-void Arrangement::Chord(int bus, Instrument instrument, float beat, float beats,
-                        std::string_view chord, int octave, float velocity) {
+void Arrangement::Chord(int bus, Instrument instrument, float beat, float beats, std::string_view chord, int octave,
+                        float velocity) {
   const std::vector<int> notes = ChordNotes(chord, octave);
   for (int n : notes) {
-    Note(bus, instrument, beat, beats, static_cast<float>(n),
-         velocity / std::sqrt(static_cast<float>(notes.size())));
+    Note(bus, instrument, beat, beats, static_cast<float>(n), velocity / std::sqrt(static_cast<float>(notes.size())));
   }
 }
 
@@ -77,8 +74,8 @@ void Arrangement::Hit(int bus, Drum drum, float beat, float velocity) {
           velocity * (1.0f + 0.06f * _rng.Bipolar()), _rng);
 }
 
-float Arrangement::Melody(int bus, Instrument instrument, float beat, std::string_view line,
-                          float velocity, float transpose, float gate) {
+float Arrangement::Melody(int bus, Instrument instrument, float beat, std::string_view line, float velocity,
+                          float transpose, float gate) {
   std::size_t pos = 0;
   while (pos < line.size()) {
     while (pos < line.size() && line[pos] == ' ') ++pos;
@@ -92,8 +89,7 @@ float Arrangement::Melody(int bus, Instrument instrument, float beat, std::strin
     const std::string_view name = token.substr(0, slash);
     const float beats = eighths * 0.5f;
     if (name != "r") {
-      Note(bus, instrument, beat, beats * gate, static_cast<float>(NoteNumber(name)) + transpose,
-           velocity);
+      Note(bus, instrument, beat, beats * gate, static_cast<float>(NoteNumber(name)) + transpose, velocity);
     }
     beat += beats;
   }
@@ -107,8 +103,10 @@ int Arrangement::NoteNumber(std::string_view note) {
   }
   int n = kSemitone[note[0] - 'A'];
   std::size_t i = 1;
-  if (note[i] == '#') ++n, ++i;
-  else if (note[i] == 'b') --n, ++i;
+  if (note[i] == '#')
+    ++n, ++i;
+  else if (note[i] == 'b')
+    --n, ++i;
   const int octave = std::stoi(std::string(note.substr(i)));
   return 12 * (octave + 1) + n;
 }
@@ -119,15 +117,24 @@ std::vector<int> Arrangement::ChordNotes(std::string_view chord, int octave) {
   const int root = NoteNumber(std::string(chord.substr(0, i)) + std::to_string(octave));
   const std::string_view quality = chord.substr(i);
   std::vector<int> intervals;
-  if (quality.empty()) intervals = {0, 4, 7};
-  else if (quality == "m") intervals = {0, 3, 7};
-  else if (quality == "7") intervals = {0, 4, 7, 10};
-  else if (quality == "m7") intervals = {0, 3, 7, 10};
-  else if (quality == "maj7") intervals = {0, 4, 7, 11};
-  else if (quality == "sus2") intervals = {0, 2, 7};
-  else if (quality == "sus4") intervals = {0, 5, 7};
-  else if (quality == "add9") intervals = {0, 4, 7, 14};
-  else throw std::invalid_argument("unknown chord: " + std::string(chord));
+  if (quality.empty())
+    intervals = {0, 4, 7};
+  else if (quality == "m")
+    intervals = {0, 3, 7};
+  else if (quality == "7")
+    intervals = {0, 4, 7, 10};
+  else if (quality == "m7")
+    intervals = {0, 3, 7, 10};
+  else if (quality == "maj7")
+    intervals = {0, 4, 7, 11};
+  else if (quality == "sus2")
+    intervals = {0, 2, 7};
+  else if (quality == "sus4")
+    intervals = {0, 5, 7};
+  else if (quality == "add9")
+    intervals = {0, 4, 7, 14};
+  else
+    throw std::invalid_argument("unknown chord: " + std::string(chord));
   std::vector<int> notes;
   for (int iv : intervals) notes.push_back(root + iv);
   return notes;

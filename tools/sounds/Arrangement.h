@@ -17,9 +17,9 @@ class Arrangement {
  public:
   struct BusSettings {
     float gain = 1.0f;
-    float pan = 0.0f;     ///< −1 left … +1 right
-    float echo = 0.0f;    ///< send to the stereo echo
-    float room = 0.0f;    ///< send to the reverb
+    float pan = 0.0f;   ///< −1 left … +1 right
+    float echo = 0.0f;  ///< send to the stereo echo
+    float room = 0.0f;  ///< send to the reverb
   };
 
   Arrangement(float bpm, int bars, std::uint32_t seed);
@@ -29,8 +29,8 @@ class Arrangement {
   int bars() const { return _bars; }
 
   void Note(int bus, Instrument instrument, float beat, float beats, float midi, float velocity);
-  void Chord(int bus, Instrument instrument, float beat, float beats, std::string_view chord,
-             int octave, float velocity);
+  void Chord(int bus, Instrument instrument, float beat, float beats, std::string_view chord, int octave,
+             float velocity);
   void Hit(int bus, Drum drum, float beat, float velocity);
   /// A line of notes in eighths from `beat`: "C5/2 E5/1 r/1 Bb4/4" (note or r for a rest, a slash,
   /// its length in eighth notes). Returns the beat after the last note. Notes sound for `gate` of

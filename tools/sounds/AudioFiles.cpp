@@ -59,8 +59,7 @@ bool WriteOgg(const std::filesystem::path& path, const Buffer& buffer, float qua
   vorbis_info_init(&info);
   if (vorbis_encode_init_vbr(&info, buffer.channels, buffer.sampleRate, quality) != 0) {
     vorbis_info_clear(&info);
-    std::fprintf(stderr, "sound_synth: vorbis refuses %d channels at %d Hz\n", buffer.channels,
-                 buffer.sampleRate);
+    std::fprintf(stderr, "sound_synth: vorbis refuses %d channels at %d Hz\n", buffer.channels, buffer.sampleRate);
     return false;
   }
   vorbis_comment comment;

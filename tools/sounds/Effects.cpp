@@ -83,8 +83,8 @@ Buffer RubberImpact() {
     p1 += hz / kRate;
     p2 += hz * 2.76f / kRate;
     const float click = t < 0.002f ? rng.Bipolar() * (1.0f - t / 0.002f) : 0.0f;
-    return Decay(t, 0.06f, 0.0008f) * std::sin(kTau * p1) +
-           0.3f * Decay(t, 0.018f, 0.0005f) * std::sin(kTau * p2) + 0.5f * click;
+    return Decay(t, 0.06f, 0.0008f) * std::sin(kTau * p1) + 0.3f * Decay(t, 0.018f, 0.0005f) * std::sin(kTau * p2) +
+           0.5f * click;
   });
 }
 
@@ -95,8 +95,7 @@ Buffer WoodImpact() {
   return Make(0.18f, 0.85f, [&](float t) {
     phase += 310.0f / kRate;
     const float excite = t < 0.004f ? rng.Bipolar() : 0.0f;
-    return ring.Band(excite, 950.0f, 9.0f) * 3.0f +
-           0.5f * Decay(t, 0.04f, 0.0008f) * std::sin(kTau * phase);
+    return ring.Band(excite, 950.0f, 9.0f) * 3.0f + 0.5f * Decay(t, 0.04f, 0.0008f) * std::sin(kTau * phase);
   });
 }
 
@@ -158,8 +157,8 @@ Buffer TimeBend(bool slowing) {
   Svf tone, wind;
   return Make(length, 0.8f, [&](float t) {
     const float x = t / length;
-    const float bend = slowing ? 1.0f - 0.7f * (1.0f - std::exp(-3.0f * x)) / (1.0f - std::exp(-3.0f))
-                               : 0.4f + 0.7f * x * x;
+    const float bend =
+        slowing ? 1.0f - 0.7f * (1.0f - std::exp(-3.0f * x)) / (1.0f - std::exp(-3.0f)) : 0.4f + 0.7f * x * x;
     const float base = 110.0f * bend;
     const float raw = o1.Saw(base) + o2.Saw(base * 1.5f * 1.003f) + 0.7f * o3.Saw(base * 2.0f * 0.997f);
     const float cutoff = 300.0f + 2800.0f * bend * bend;

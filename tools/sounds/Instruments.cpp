@@ -33,8 +33,8 @@ void Lead(std::vector<float>& bus, float start, float held, float hz, float vel)
 }
 
 // Two-operator FM: a carrier at `hz` bent by a modulator at `ratio` × hz whose depth decays.
-void Fm(std::vector<float>& bus, float start, float length, float hz, float vel, float ratio,
-        float index, float indexTau, float ampTau) {
+void Fm(std::vector<float>& bus, float start, float length, float hz, float vel, float ratio, float index,
+        float indexTau, float ampTau) {
   float carrier = 0.0f, modulator = 0.0f;
   Render(bus, start, length, [&](float t) {
     const float depth = index * std::exp(-t / indexTau);
@@ -102,15 +102,13 @@ void Chip(std::vector<float>& bus, float start, float held, float hz, float vel)
 void ChipBass(std::vector<float>& bus, float start, float held, float hz, float vel) {
   const Adsr env{0.002f, 0.05f, 0.8f, 0.03f};
   Oscillator o;
-  Render(bus, start, env.Length(held), [&](float t) {
-    return vel * env.At(t, held) * o.Triangle(hz);
-  });
+  Render(bus, start, env.Length(held), [&](float t) { return vel * env.At(t, held) * o.Triangle(hz); });
 }
 
 }  // namespace
 
-void AddNote(std::vector<float>& bus, Instrument instrument, float start, float held, float midi,
-             float velocity, Rng& rng) {
+void AddNote(std::vector<float>& bus, Instrument instrument, float start, float held, float midi, float velocity,
+             Rng& rng) {
   const float hz = MidiToHz(midi);
   switch (instrument) {
     case Instrument::Lead:
@@ -187,8 +185,7 @@ void AddDrum(std::vector<float>& bus, Drum drum, float start, float velocity, Rn
       return Render(bus, start, 0.08f, [&](float t) {
         phase += 820.0f / kRate;
         const float tone = std::sin(kTau * phase) * Decay(t, 0.012f, 0.0005f);
-        return velocity * (0.6f * tone + 0.4f * Decay(t, 0.006f, 0.0005f) *
-                                             band.Band(rng.Bipolar(), 2500.0f, 2.0f));
+        return velocity * (0.6f * tone + 0.4f * Decay(t, 0.006f, 0.0005f) * band.Band(rng.Bipolar(), 2500.0f, 2.0f));
       });
     }
     case Drum::ChipSnare: {

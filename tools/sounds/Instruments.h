@@ -23,8 +23,8 @@ enum class Drum { Kick, Snare, Clap, HatClosed, HatOpen, Shaker, Rim, ChipSnare 
 
 /// Adds one note, starting `start` seconds into `bus`, held `held` seconds. The bus grows as
 /// needed so release tails are never cut.
-void AddNote(std::vector<float>& bus, Instrument instrument, float start, float held, float midi,
-             float velocity, Rng& rng);
+void AddNote(std::vector<float>& bus, Instrument instrument, float start, float held, float midi, float velocity,
+             Rng& rng);
 void AddDrum(std::vector<float>& bus, Drum drum, float start, float velocity, Rng& rng);
 
 }  // namespace sounds

@@ -11,9 +11,7 @@ namespace {
 constexpr float kMusicPeak = 0.85f;
 
 /// The root of a chord name as a MIDI note in `octave`.
-int Root(const std::string& chord, int octave) {
-  return Arrangement::ChordNotes(chord, octave).front();
-}
+int Root(const std::string& chord, int octave) { return Arrangement::ChordNotes(chord, octave).front(); }
 
 }  // namespace
 
@@ -27,8 +25,8 @@ Buffer MenuTrack() {
   const int shaker = a.AddBus({.gain = 0.5f, .pan = 0.3f});
   const std::array<std::string, 4> chords = {"Fmaj7", "Dm7", "Bbmaj7", "C"};
   const std::array<const char*, 8> melody = {
-      "C5/2 F5/2 A5/3 G5/1", "F5/2 D5/2 A4/4",      "Bb4/2 D5/2 F5/2 A5/2", "G5/3 F5/1 E5/4",
-      "C5/2 F5/2 A5/3 C6/1", "D6/2 C6/2 A5/4",      "Bb5/2 A5/2 F5/2 D5/2", "E5/4 G5/4"};
+      "C5/2 F5/2 A5/3 G5/1", "F5/2 D5/2 A4/4", "Bb4/2 D5/2 F5/2 A5/2", "G5/3 F5/1 E5/4",
+      "C5/2 F5/2 A5/3 C6/1", "D6/2 C6/2 A5/4", "Bb5/2 A5/2 F5/2 D5/2", "E5/4 G5/4"};
 
   for (int bar = 0; bar < a.bars(); ++bar) {
     const float b = bar * 4.0f;
@@ -66,9 +64,8 @@ Buffer LevelTrack1() {
   const int hats = a.AddBus({.gain = 0.45f, .pan = 0.25f});
   const std::array<std::string, 4> chords = {"C", "G", "Am", "F"};
   const std::array<const char*, 8> melody = {
-      "C5/1 E5/1 G5/2 E5/1 G5/1 A5/2", "G5/3 D5/1 B4/2 D5/2", "C5/1 E5/1 A5/2 G5/1 E5/1 C5/2",
-      "D5/2 F5/2 E5/2 C5/2",           "C5/1 E5/1 G5/2 E5/1 G5/1 C6/2", "B5/3 A5/1 G5/2 D5/2",
-      "E5/1 F5/1 E5/1 D5/1 C5/2 A4/2", "C5/2 D5/2 G5/4"};
+      "C5/1 E5/1 G5/2 E5/1 G5/1 A5/2", "G5/3 D5/1 B4/2 D5/2", "C5/1 E5/1 A5/2 G5/1 E5/1 C5/2", "D5/2 F5/2 E5/2 C5/2",
+      "C5/1 E5/1 G5/2 E5/1 G5/1 C6/2", "B5/3 A5/1 G5/2 D5/2", "E5/1 F5/1 E5/1 D5/1 C5/2 A4/2", "C5/2 D5/2 G5/4"};
 
   for (int bar = 0; bar < a.bars(); ++bar) {
     const float b = bar * 4.0f;
@@ -106,18 +103,17 @@ Buffer LevelTrack2() {
   const int drums = a.AddBus({.gain = 0.55f, .room = 0.1f});
   const int hats = a.AddBus({.gain = 0.4f, .pan = 0.3f});
   const std::array<std::string, 4> chords = {"Am7", "Fmaj7", "C", "G"};
-  const std::array<const char*, 8> melody = {
-      "A4/1 r/1 C5/1 E5/1 r/1 D5/1 C5/2", "A4/1 r/1 C5/1 F5/2 E5/1 C5/2",
-      "G4/1 r/1 C5/1 E5/1 r/1 G5/1 E5/2", "D5/2 B4/2 G4/1 A4/1 B4/2",
-      "A4/1 r/1 C5/1 E5/1 r/1 A5/1 G5/2", "F5/1 E5/1 C5/2 A4/2 C5/2",
-      "E5/1 r/1 G5/1 E5/1 C5/2 E5/2",     "D5/4 B4/2 r/2"};
+  const std::array<const char*, 8> melody = {"A4/1 r/1 C5/1 E5/1 r/1 D5/1 C5/2", "A4/1 r/1 C5/1 F5/2 E5/1 C5/2",
+                                             "G4/1 r/1 C5/1 E5/1 r/1 G5/1 E5/2", "D5/2 B4/2 G4/1 A4/1 B4/2",
+                                             "A4/1 r/1 C5/1 E5/1 r/1 A5/1 G5/2", "F5/1 E5/1 C5/2 A4/2 C5/2",
+                                             "E5/1 r/1 G5/1 E5/1 C5/2 E5/2",     "D5/4 B4/2 r/2"};
 
   for (int bar = 0; bar < a.bars(); ++bar) {
     const float b = bar * 4.0f;
     const std::string& chord = chords[bar % 4];
     const int root = Root(chord, 2);
     // A syncopated line in sixteenths: {position, interval, length}.
-    static constexpr float kBass[][3] = {{0, 0, 1.5f}, {3, 12, 0.8f}, {6, 0, 1.0f}, {8, 7, 1.0f},
+    static constexpr float kBass[][3] = {{0, 0, 1.5f},  {3, 12, 0.8f},  {6, 0, 1.0f},  {8, 7, 1.0f},
                                          {10, 0, 0.8f}, {11, 12, 0.8f}, {14, 10, 1.5f}};
     for (const auto& n : kBass) {
       a.Note(bass, Instrument::Bass, b + n[0] * 0.25f, n[2] * 0.25f, root + n[1], 0.8f);
@@ -151,11 +147,14 @@ Buffer LevelTrack3() {
   const int drums = a.AddBus({.gain = 0.55f});
   const int hats = a.AddBus({.gain = 0.35f, .pan = 0.2f});
   const std::array<std::string, 4> chords = {"Em", "C", "G", "D"};
-  const std::array<const char*, 8> melody = {
-      "E5/1 G5/1 B5/2 A5/1 G5/1 F#5/1 G5/1", "E5/2 C5/2 E5/1 G5/1 E5/2",
-      "D5/1 G5/1 B5/2 D6/2 B5/2",            "A5/3 F#5/1 D5/2 F#5/2",
-      "E5/1 G5/1 B5/2 E6/2 D6/2",            "C6/2 B5/1 A5/1 G5/2 E5/2",
-      "D5/1 G5/1 B5/1 D6/1 B5/2 G5/2",       "F#5/2 A5/2 D6/4"};
+  const std::array<const char*, 8> melody = {"E5/1 G5/1 B5/2 A5/1 G5/1 F#5/1 G5/1",
+                                             "E5/2 C5/2 E5/1 G5/1 E5/2",
+                                             "D5/1 G5/1 B5/2 D6/2 B5/2",
+                                             "A5/3 F#5/1 D5/2 F#5/2",
+                                             "E5/1 G5/1 B5/2 E6/2 D6/2",
+                                             "C6/2 B5/1 A5/1 G5/2 E5/2",
+                                             "D5/1 G5/1 B5/1 D6/1 B5/2 G5/2",
+                                             "F#5/2 A5/2 D6/4"};
 
   for (int bar = 0; bar < a.bars(); ++bar) {
     const float b = bar * 4.0f;
@@ -168,8 +167,7 @@ Buffer LevelTrack3() {
     const std::vector<int> notes = Arrangement::ChordNotes(chord, 5);
     for (int s = 0; s < 16; ++s) {
       a.Note(arp, Instrument::Chip, b + s * 0.25f, 0.18f,
-             static_cast<float>(notes[static_cast<std::size_t>(s) % notes.size()]),
-             breakdown ? 0.8f : 0.5f);
+             static_cast<float>(notes[static_cast<std::size_t>(s) % notes.size()]), breakdown ? 0.8f : 0.5f);
     }
     if (breakdown) {
       a.Hit(drums, Drum::Kick, b, 0.9f);

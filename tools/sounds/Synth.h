@@ -138,15 +138,9 @@ class Svf {
     }
     return o;
   }
-  float Low(float in, float cutoffHz, float resonance = 0.707f) {
-    return Process(in, cutoffHz, resonance).low;
-  }
-  float High(float in, float cutoffHz, float resonance = 0.707f) {
-    return Process(in, cutoffHz, resonance).high;
-  }
-  float Band(float in, float cutoffHz, float resonance = 1.0f) {
-    return Process(in, cutoffHz, resonance).band;
-  }
+  float Low(float in, float cutoffHz, float resonance = 0.707f) { return Process(in, cutoffHz, resonance).low; }
+  float High(float in, float cutoffHz, float resonance = 0.707f) { return Process(in, cutoffHz, resonance).high; }
+  float Band(float in, float cutoffHz, float resonance = 1.0f) { return Process(in, cutoffHz, resonance).band; }
 
  private:
   float _low = 0.0f;
@@ -158,8 +152,7 @@ inline void RemoveDc(std::vector<float>& samples, int channels) {
   constexpr float kPole = 0.9972f;
   for (int c = 0; c < channels; ++c) {
     float lastIn = 0.0f, lastOut = 0.0f;
-    for (std::size_t i = static_cast<std::size_t>(c); i < samples.size();
-         i += static_cast<std::size_t>(channels)) {
+    for (std::size_t i = static_cast<std::size_t>(c); i < samples.size(); i += static_cast<std::size_t>(channels)) {
       const float out = samples[i] - lastIn + kPole * lastOut;
       lastIn = samples[i];
       lastOut = out;

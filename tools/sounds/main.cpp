@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 #include "AudioFiles.h"
 #include "Effects.h"

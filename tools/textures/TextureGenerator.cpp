@@ -10,20 +10,18 @@
 #include <string>
 #include <vector>
 
+#include <stb_image_write.h>
 #include <glm/common.hpp>
 #include <glm/exponential.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <stb_image_write.h>
 
 namespace {
 
 using Painter = std::function<glm::vec3(glm::vec2 uv)>;
 
-glm::vec3 Hex(std::uint32_t rgb) {
-  return glm::vec3((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF) / 255.0f;
-}
+glm::vec3 Hex(std::uint32_t rgb) { return glm::vec3((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF) / 255.0f; }
 
 /// Value noise on a grid that wraps every `period` cells, so textures tile without seams.
 float Hash(int x, int y) {
@@ -87,7 +85,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   // Skins: soft fabric grain over a base, so the figure never looks like flat plastic.
   auto fabric = [](glm::vec3 base, glm::vec2 uv) { return base * (0.93f + 0.1f * Fbm(uv, 16)); };
-  ok &= Write(dir, "skin_1", 256, [&](glm::vec2 uv) {  // classic: warm orange, lighter up top
+  ok &= Write(dir, "skin_1", 256, [&](glm::vec2 uv) {                 // classic: warm orange, lighter up top
     return fabric(glm::mix(Hex(0xFFB347), Hex(0xF08A2C), uv.y), uv);  // picture rows go top down
   });
   ok &= Write(dir, "skin_2", 256, [&](glm::vec2 uv) {  // sailor: navy and white rings
@@ -114,7 +112,8 @@ int main(int argc, char** argv) {
     return fabric(glm::mix(Hex(0xF25C8A), Hex(0xFFF0F5), Band((uv.x + uv.y) * 6.0f, 0.5f, 0.02f)), uv);
   });
   ok &= Write(dir, "skin_7", 256, [&](glm::vec2 uv) {  // neon: deep blue with glowing cyan circuit lines
-    const float lines = std::max(Band(uv.x * 6.0f, 0.06f, 0.01f), Band(uv.y * 10.0f + std::floor(uv.x * 6.0f) * 0.5f, 0.06f, 0.01f));
+    const float lines =
+        std::max(Band(uv.x * 6.0f, 0.06f, 0.01f), Band(uv.y * 10.0f + std::floor(uv.x * 6.0f) * 0.5f, 0.06f, 0.01f));
     return fabric(glm::mix(Hex(0x14204A), Hex(0x3CE0FF), lines), uv);
   });
   ok &= Write(dir, "skin_8", 256, [&](glm::vec2 uv) {  // chrome: cool silver with bright reflections
@@ -160,7 +159,8 @@ int main(int argc, char** argv) {
   });
   // Balls: a beach ball of six segments round u, and a bowling-style dark marble.
   ok &= Write(dir, "ball_beach", 256, [&](glm::vec2 uv) {
-    const glm::vec3 colours[] = {Hex(0xFF5A5F), Hex(0xFFFFFF), Hex(0x3FA9F5), Hex(0xFFFFFF), Hex(0xFFD23F), Hex(0xFFFFFF)};
+    const glm::vec3 colours[] = {Hex(0xFF5A5F), Hex(0xFFFFFF), Hex(0x3FA9F5),
+                                 Hex(0xFFFFFF), Hex(0xFFD23F), Hex(0xFFFFFF)};
     const int segment = std::min(5, static_cast<int>(uv.x * 6.0f));
     const float pole = glm::smoothstep(0.08f, 0.1f, std::min(uv.y, 1.0f - uv.y));
     return glm::mix(Hex(0xFFFFFF), colours[segment], pole);

@@ -27,8 +27,8 @@ float AnimationClip::LocalTime(double elapsed) const {
   return static_cast<float>(wrapped);
 }
 
-bool AnimationClip::CollectEvents(double from, double to, bool includeFrom,
-                                  std::vector<const AnimationEvent*>& out, std::size_t limit) const {
+bool AnimationClip::CollectEvents(double from, double to, bool includeFrom, std::vector<const AnimationEvent*>& out,
+                                  std::size_t limit) const {
   if (_s.events.empty() || to < from) return true;
   const auto due = [&](double at) { return (at > from || (includeFrom && at == from)) && at <= to; };
   std::size_t added = 0;

@@ -67,7 +67,8 @@ struct Node {
     return Node{&value->at(std::string(key)), Member(key), ctx};
   }
   Node At(std::size_t index) const {
-    if (!value || !value->is_array() || index >= value->size()) return Node{nullptr, path + "/" + std::to_string(index), ctx};
+    if (!value || !value->is_array() || index >= value->size())
+      return Node{nullptr, path + "/" + std::to_string(index), ctx};
     return Node{&value->at(index), path + "/" + std::to_string(index), ctx};
   }
   std::size_t size() const { return value && value->is_array() ? value->size() : 0; }
@@ -151,8 +152,9 @@ std::optional<TrackTarget> ReadTarget(const Node& track, const PropertyCheck& pr
   } else {
     const auto dot = name.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) {
-      property.Expected("localPosition, localRotation, localScale, active or \"ComponentType.property\" (e.g. "
-                        "\"Image.color.a\")");
+      property.Expected(
+          "localPosition, localRotation, localScale, active or \"ComponentType.property\" (e.g. "
+          "\"Image.color.a\")");
       return std::nullopt;
     }
     target.property = TrackProperty::Float;
@@ -168,7 +170,8 @@ std::optional<TrackTarget> ReadTarget(const Node& track, const PropertyCheck& pr
 }
 
 Interpolation ReadInterpolation(const Node& track, TrackProperty property) {
-  if (!track.Has("interpolation")) return property == TrackProperty::Active ? Interpolation::Step : Interpolation::Linear;
+  if (!track.Has("interpolation"))
+    return property == TrackProperty::Active ? Interpolation::Step : Interpolation::Linear;
   const Node node = track.At("interpolation");
   const std::string s = node.String();
   Interpolation result = Interpolation::Linear;
@@ -195,8 +198,7 @@ std::vector<Keyframe<T>> ReadKeys(const Node& keys, ReadValue readValue) {
     if (!key.Object({"time", "value"}, "a key")) continue;
     const Node time = key.At("time");
     Keyframe<T> k{time.NonNegative(), readValue(key.At("value"))};
-    if (!result.empty() && k.time <= result.back().time)
-      time.Fail("key times must increase from key to key");
+    if (!result.empty() && k.time <= result.back().time) time.Fail("key times must increase from key to key");
     result.push_back(k);
   }
   return result;
@@ -204,13 +206,16 @@ std::vector<Keyframe<T>> ReadKeys(const Node& keys, ReadValue readValue) {
 
 AnimationTrack::Keys ReadKeysFor(const Node& keys, TrackProperty property) {
   switch (property) {
-    case TrackProperty::Float: return ReadKeys<float>(keys, [](const Node& v) { return v.Number(); });
+    case TrackProperty::Float:
+      return ReadKeys<float>(keys, [](const Node& v) { return v.Number(); });
     case TrackProperty::LocalPosition:
-    case TrackProperty::LocalScale: return ReadKeys<glm::vec3>(keys, [](const Node& v) { return v.Vec3(); });
+    case TrackProperty::LocalScale:
+      return ReadKeys<glm::vec3>(keys, [](const Node& v) { return v.Vec3(); });
     // Rotations are written as in scenes and templates: Euler angles in degrees.
     case TrackProperty::LocalRotation:
       return ReadKeys<glm::quat>(keys, [](const Node& v) { return EulerToQuat(v.Vec3()); });
-    case TrackProperty::Active: return ReadKeys<bool>(keys, [](const Node& v) { return v.Bool(); });
+    case TrackProperty::Active:
+      return ReadKeys<bool>(keys, [](const Node& v) { return v.Bool(); });
   }
   return std::vector<Keyframe<float>>{};
 }
@@ -338,8 +343,8 @@ struct MachineReader {
           state.clip = ReadClipNode(clip, std::string(name) + "#" + state.name, properties);
         } else {
           const std::string clipName = clip.String();
-          auto resolved = clips ? clips(clipName) : Result<std::shared_ptr<AnimationClip>>(
-                                                        Error{"no clips can be loaded here"});
+          auto resolved =
+              clips ? clips(clipName) : Result<std::shared_ptr<AnimationClip>>(Error{"no clips can be loaded here"});
           if (resolved) {
             state.clip = std::move(resolved.value());
           } else if (!clipName.empty()) {
@@ -356,7 +361,8 @@ struct MachineReader {
     if (!list.Array()) return;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const Node tr = list.At(i);
-      if (!tr.Object({"from", "to", "conditions", "exitTime", "canTransitionToSelf", "duration"}, "a transition")) continue;
+      if (!tr.Object({"from", "to", "conditions", "exitTime", "canTransitionToSelf", "duration"}, "a transition"))
+        continue;
       AnimatorTransition t;
       const Node from = tr.At("from");
       t.from = from.value && *from.value == "*" ? AnimatorTransition::kAnyState : StateIndex(from);
@@ -421,20 +427,20 @@ Result<std::shared_ptr<T>> Read(const json& root, std::string_view file, F read)
 
 }  // namespace
 
-Result<std::shared_ptr<AnimationClip>> AnimationJsonReader::ReadClip(const nlohmann::json& json,
-                                                                           std::string_view name,
-                                                                           std::string_view file,
-                                                                           const PropertyCheck& properties) {
+Result<std::shared_ptr<AnimationClip>> AnimationJsonReader::ReadClip(const nlohmann::json& json, std::string_view name,
+                                                                     std::string_view file,
+                                                                     const PropertyCheck& properties) {
   return Read<AnimationClip>(json, file, [&](const Node& root) { return ReadClipNode(root, name, properties); });
 }
 
 Result<std::shared_ptr<StateMachine>> AnimationJsonReader::ReadStateMachine(const nlohmann::json& json,
-                                                                                  std::string_view name,
-                                                                                  std::string_view file,
-                                                                                  const ClipResolver& clips,
-                                                                                  const PropertyCheck& properties) {
-  return Read<StateMachine>(json, file,
-                            [&](const Node& root) { return MachineReader{clips, properties, name, {}}.Read(root); });
+                                                                            std::string_view name,
+                                                                            std::string_view file,
+                                                                            const ClipResolver& clips,
+                                                                            const PropertyCheck& properties) {
+  return Read<StateMachine>(json, file, [&](const Node& root) {
+    return MachineReader{clips, properties, name, {}}.Read(root);
+  });
 }
 
 }  // namespace engine

@@ -28,14 +28,11 @@ class AnimationJsonReader {
 
   /// `name` is the asset name (kept on the clip for log lines), `file` what errors call it.
   static Result<std::shared_ptr<AnimationClip>> ReadClip(const nlohmann::json& json, std::string_view name,
-                                                               std::string_view file,
-                                                               const PropertyCheck& properties = {});
+                                                         std::string_view file, const PropertyCheck& properties = {});
   /// States name their clips through `clips`, or carry them inline as clip objects.
-  static Result<std::shared_ptr<StateMachine>> ReadStateMachine(const nlohmann::json& json,
-                                                                      std::string_view name,
-                                                                      std::string_view file,
-                                                                      const ClipResolver& clips,
-                                                                      const PropertyCheck& properties = {});
+  static Result<std::shared_ptr<StateMachine>> ReadStateMachine(const nlohmann::json& json, std::string_view name,
+                                                                std::string_view file, const ClipResolver& clips,
+                                                                const PropertyCheck& properties = {});
 };
 
 }  // namespace engine

@@ -33,19 +33,22 @@ std::string CheckAnimatedProperty(const ComponentRegistry& registry, std::string
 void RegisterAnimComponents(ComponentRegistry& registry) { registry.Register<Animator>(); }
 
 void RegisterAnimAssets(Assets& assets, const ComponentRegistry& registry) {
-  const AnimationJsonReader::PropertyCheck properties = [reg = &registry](std::string_view type, std::string_view property) {
+  const AnimationJsonReader::PropertyCheck properties = [reg = &registry](std::string_view type,
+                                                                          std::string_view property) {
     return CheckAnimatedProperty(*reg, type, property);
   };
   assets.RegisterLoader<AnimationClip>(
       {".json"},
-      [properties](Assets&, const std::string& name, const std::filesystem::path& file) -> Result<std::shared_ptr<AnimationClip>> {
+      [properties](Assets&, const std::string& name,
+                   const std::filesystem::path& file) -> Result<std::shared_ptr<AnimationClip>> {
         auto json = Assets::ParseJsonFile(file);
         if (!json) return Error{json.error()};
         return AnimationJsonReader::ReadClip(json.value(), name, file.string(), properties);
       });
   assets.RegisterLoader<StateMachine>(
       {".json"},
-      [properties](Assets& a, const std::string& name, const std::filesystem::path& file) -> Result<std::shared_ptr<StateMachine>> {
+      [properties](Assets& a, const std::string& name,
+                   const std::filesystem::path& file) -> Result<std::shared_ptr<StateMachine>> {
         auto json = Assets::ParseJsonFile(file);
         if (!json) return Error{json.error()};
         const auto clips = [&a](std::string_view clip) -> Result<std::shared_ptr<AnimationClip>> {

@@ -19,8 +19,8 @@ T SampleKeys(const std::vector<Keyframe<T>>& keys, Interpolation interpolation, 
   if (!(time > keys.front().time)) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
   // First key strictly after `time`; the one before it starts the segment.
-  const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                     [](float t, const Keyframe<T>& k) { return t < k.time; });
+  const auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe<T>& k) { return t < k.time; });
   const auto& k1 = *next;
   const auto& k0 = *(next - 1);
   if (interpolation == Interpolation::Step) return k0.value;
@@ -47,8 +47,7 @@ AnimationTrack::AnimationTrack(TrackTarget target, Interpolation interpolation, 
 }
 
 AnimValue AnimationTrack::Sample(float time) const {
-  return std::visit([&](const auto& ks) -> AnimValue { return SampleKeys(ks, _interpolation, time); },
-                    _keys);
+  return std::visit([&](const auto& ks) -> AnimValue { return SampleKeys(ks, _interpolation, time); }, _keys);
 }
 
 float AnimationTrack::lastKeyTime() const {
@@ -57,11 +56,15 @@ float AnimationTrack::lastKeyTime() const {
 
 std::size_t AnimationTrack::ValueKindOf(TrackProperty property) {
   switch (property) {
-    case TrackProperty::Float: return 0;
+    case TrackProperty::Float:
+      return 0;
     case TrackProperty::LocalPosition:
-    case TrackProperty::LocalScale: return 1;
-    case TrackProperty::LocalRotation: return 2;
-    case TrackProperty::Active: return 3;
+    case TrackProperty::LocalScale:
+      return 1;
+    case TrackProperty::LocalRotation:
+      return 2;
+    case TrackProperty::Active:
+      return 3;
   }
   return 0;
 }

@@ -43,7 +43,8 @@ void Animator::SetStateMachine(Asset<StateMachine> machine) {
 }
 
 std::string Animator::Describe() const {
-  return "Animator on " + transform().Path() + " (" + (stateMachine ? stateMachine.name : std::string("no state machine")) + ")";
+  return "Animator on " + transform().Path() + " (" +
+         (stateMachine ? stateMachine.name : std::string("no state machine")) + ")";
 }
 
 void Animator::WarnUnknown(const char* kind, std::string_view name) const {
@@ -128,10 +129,18 @@ void Animator::BindClip(const AnimationClip& clip) {
     b.track = &track;
     b.object = &t->gameObject();
     switch (target.property) {
-      case TrackProperty::LocalPosition: b.rest = t->localPosition(); break;
-      case TrackProperty::LocalRotation: b.rest = t->localRotation(); break;
-      case TrackProperty::LocalScale: b.rest = t->localScale(); break;
-      case TrackProperty::Active: b.rest = t->gameObject().activeSelf(); break;
+      case TrackProperty::LocalPosition:
+        b.rest = t->localPosition();
+        break;
+      case TrackProperty::LocalRotation:
+        b.rest = t->localRotation();
+        break;
+      case TrackProperty::LocalScale:
+        b.rest = t->localScale();
+        break;
+      case TrackProperty::Active:
+        b.rest = t->gameObject().activeSelf();
+        break;
       case TrackProperty::Float: {
         for (const auto& c : t->gameObject().components()) {
           if (c->destroying() || target.componentType != c->TypeName()) continue;
@@ -171,12 +180,17 @@ namespace {
 AnimValue Resolve(TrackProperty property, const AnimValue& sample, const AnimValue& rest, bool additive) {
   if (!additive) return sample;
   switch (property) {
-    case TrackProperty::LocalPosition: return std::get<glm::vec3>(rest) + std::get<glm::vec3>(sample);
+    case TrackProperty::LocalPosition:
+      return std::get<glm::vec3>(rest) + std::get<glm::vec3>(sample);
     // Additive rotations turn the part about its own rest axes.
-    case TrackProperty::LocalRotation: return glm::normalize(std::get<glm::quat>(rest) * std::get<glm::quat>(sample));
-    case TrackProperty::LocalScale: return std::get<glm::vec3>(rest) * std::get<glm::vec3>(sample);
-    case TrackProperty::Active: return sample;
-    case TrackProperty::Float: return std::get<float>(rest) + std::get<float>(sample);
+    case TrackProperty::LocalRotation:
+      return glm::normalize(std::get<glm::quat>(rest) * std::get<glm::quat>(sample));
+    case TrackProperty::LocalScale:
+      return std::get<glm::vec3>(rest) * std::get<glm::vec3>(sample);
+    case TrackProperty::Active:
+      return sample;
+    case TrackProperty::Float:
+      return std::get<float>(rest) + std::get<float>(sample);
   }
   return sample;
 }
@@ -184,10 +198,14 @@ AnimValue Resolve(TrackProperty property, const AnimValue& sample, const AnimVal
 // `to` weighted by `w` against `from`. A flag takes the new state's value at once.
 AnimValue Blend(const AnimValue& from, const AnimValue& to, float w) {
   switch (to.index()) {
-    case 0: return std::get<float>(from) + (std::get<float>(to) - std::get<float>(from)) * w;
-    case 1: return std::get<glm::vec3>(from) + (std::get<glm::vec3>(to) - std::get<glm::vec3>(from)) * w;
-    case 2: return glm::normalize(glm::slerp(std::get<glm::quat>(from), std::get<glm::quat>(to), w));
-    default: return to;
+    case 0:
+      return std::get<float>(from) + (std::get<float>(to) - std::get<float>(from)) * w;
+    case 1:
+      return std::get<glm::vec3>(from) + (std::get<glm::vec3>(to) - std::get<glm::vec3>(from)) * w;
+    case 2:
+      return glm::normalize(glm::slerp(std::get<glm::quat>(from), std::get<glm::quat>(to), w));
+    default:
+      return to;
   }
 }
 
@@ -229,9 +247,15 @@ void Animator::Write(const Binding& b, const AnimValue& value) {
   if (!object) return;
   Transform& t = object->transform();
   switch (b.track->target().property) {
-    case TrackProperty::LocalPosition: t.SetLocalPosition(std::get<glm::vec3>(value)); return;
-    case TrackProperty::LocalRotation: t.SetLocalRotation(std::get<glm::quat>(value)); return;
-    case TrackProperty::LocalScale: t.SetLocalScale(std::get<glm::vec3>(value)); return;
+    case TrackProperty::LocalPosition:
+      t.SetLocalPosition(std::get<glm::vec3>(value));
+      return;
+    case TrackProperty::LocalRotation:
+      t.SetLocalRotation(std::get<glm::quat>(value));
+      return;
+    case TrackProperty::LocalScale:
+      t.SetLocalScale(std::get<glm::vec3>(value));
+      return;
     case TrackProperty::Active: {
       const bool on = std::get<bool>(value);
       if (object->activeSelf() != on) object->SetActive(on);
@@ -260,8 +284,7 @@ void Animator::CallEvents() {
     // An operation may switch this animator or its object off; the rest of the frame's events
     // then wait with it (they are not replayed).
     if (!isActiveAndEnabled() || destroying()) return;
-    const bool taken =
-        InvokeOperation(gameObject(), operation, {}, "animation event \"" + operation + "\"");
+    const bool taken = InvokeOperation(gameObject(), operation, {}, "animation event \"" + operation + "\"");
     if (!taken && _warnedOperations.insert(operation).second)
       Log::Warning(Describe() + ": no component of " + transform().Path() + " has the operation \"" + operation +
                    "\" that an event of state \"" + stateName + "\" calls");

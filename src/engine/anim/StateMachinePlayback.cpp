@@ -5,8 +5,7 @@
 
 namespace engine {
 
-StateMachinePlayback::StateMachinePlayback(std::shared_ptr<const StateMachine> machine)
-    : _machine(std::move(machine)) {
+StateMachinePlayback::StateMachinePlayback(std::shared_ptr<const StateMachine> machine) : _machine(std::move(machine)) {
   assert(_machine && "StateMachinePlayback: needs a state machine");
   for (const auto& p : _machine->parameters()) _values.push_back(p.type == ParameterType::Bool && p.defaultValue);
   Enter(_machine->defaultState());

@@ -26,9 +26,7 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-std::uint16_t ReadU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 std::int16_t FloatToPcm16(float v) {
   if (!(v == v)) return 0;  // NaN in a float WAV is silence, not undefined conversion
@@ -59,8 +57,7 @@ Result<WavFormat> ParseFmt(const std::uint8_t* p, std::uint32_t size, const std:
     f.format = ReadU16(p + 24);  // first two bytes of the sub-format GUID
   }
   if (f.format != kWavePcm && f.format != kWaveFloat) {
-    return Error{name + ": unsupported WAV encoding " + std::to_string(f.format) +
-                 " (only PCM and float)"};
+    return Error{name + ": unsupported WAV encoding " + std::to_string(f.format) + " (only PCM and float)"};
   }
   if (f.channels < 1 || f.channels > 2) {
     return Error{name + ": " + std::to_string(f.channels) + " channels (only mono and stereo)"};
@@ -68,8 +65,8 @@ Result<WavFormat> ParseFmt(const std::uint8_t* p, std::uint32_t size, const std:
   if (f.sampleRate < 1000 || f.sampleRate > 192000) {
     return Error{name + ": bad WAV sample rate " + std::to_string(f.sampleRate)};
   }
-  const bool intOk = f.format == kWavePcm && (f.bitsPerSample == 8 || f.bitsPerSample == 16 ||
-                                              f.bitsPerSample == 24 || f.bitsPerSample == 32);
+  const bool intOk = f.format == kWavePcm &&
+                     (f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 24 || f.bitsPerSample == 32);
   const bool floatOk = f.format == kWaveFloat && f.bitsPerSample == 32;
   if (!intOk && !floatOk) {
     return Error{name + ": unsupported WAV sample size " + std::to_string(f.bitsPerSample)};
@@ -96,8 +93,7 @@ std::int16_t ConvertSample(const std::uint8_t* p, const WavFormat& f) {
   }
 }
 
-Result<std::shared_ptr<const AudioClip>> DecodeWav(std::span<const std::uint8_t> b,
-                                                   std::string name) {
+Result<std::shared_ptr<const AudioClip>> DecodeWav(std::span<const std::uint8_t> b, std::string name) {
   if (b.size() < 12 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
     return Error{name + ": not a WAV file"};
   }
@@ -125,8 +121,7 @@ Result<std::shared_ptr<const AudioClip>> DecodeWav(std::span<const std::uint8_t>
       for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = ConvertSample(chunk + 8 + i * sampleBytes, *format);
       }
-      return AudioClip::FromSamples(std::move(name), format->sampleRate, format->channels,
-                                    std::move(samples));
+      return AudioClip::FromSamples(std::move(name), format->sampleRate, format->channels, std::move(samples));
     }
     // Chunks are padded to an even size; a size that overflows the file ends the walk.
     if (declared > available) break;
@@ -135,20 +130,17 @@ Result<std::shared_ptr<const AudioClip>> DecodeWav(std::span<const std::uint8_t>
   return Error{name + ": WAV has no data chunk"};
 }
 
-Result<std::shared_ptr<const AudioClip>> DecodeOgg(std::span<const std::uint8_t> b,
-                                                   std::string name) {
+Result<std::shared_ptr<const AudioClip>> DecodeOgg(std::span<const std::uint8_t> b, std::string name) {
   if (b.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     return Error{name + ": OGG file is too large"};
   }
   int error = 0;
   stb_vorbis* v = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &error, nullptr);
-  if (!v) return Error{name + ": not a readable OGG Vorbis stream (error " +
-                       std::to_string(error) + ")"};
+  if (!v) return Error{name + ": not a readable OGG Vorbis stream (error " + std::to_string(error) + ")"};
   const stb_vorbis_info info = stb_vorbis_get_info(v);
   if (info.channels < 1 || info.channels > 2) {
     stb_vorbis_close(v);
-    return Error{name + ": " + std::to_string(info.channels) +
-                 " channels (only mono and stereo)"};
+    return Error{name + ": " + std::to_string(info.channels) + " channels (only mono and stereo)"};
   }
   std::vector<std::int16_t> samples;
   const unsigned total = stb_vorbis_stream_length_in_samples(v);
@@ -160,8 +152,8 @@ Result<std::shared_ptr<const AudioClip>> DecodeOgg(std::span<const std::uint8_t>
   samples.reserve(static_cast<std::size_t>(total) * channels);
   short block[4096];
   for (;;) {
-    const int got = stb_vorbis_get_samples_short_interleaved(v, info.channels, block,
-                                                             static_cast<int>(std::size(block)));
+    const int got =
+        stb_vorbis_get_samples_short_interleaved(v, info.channels, block, static_cast<int>(std::size(block)));
     if (got <= 0) break;
     samples.insert(samples.end(), block, block + static_cast<std::size_t>(got) * channels);
     if (samples.size() / channels > kMaxFrames) {
@@ -171,8 +163,7 @@ Result<std::shared_ptr<const AudioClip>> DecodeOgg(std::span<const std::uint8_t>
   }
   stb_vorbis_close(v);
   if (samples.empty()) return Error{name + ": OGG has no audio"};
-  return AudioClip::FromSamples(std::move(name), static_cast<int>(info.sample_rate),
-                                info.channels, std::move(samples));
+  return AudioClip::FromSamples(std::move(name), static_cast<int>(info.sample_rate), info.channels, std::move(samples));
 }
 
 constexpr std::size_t kOggPageHeader = 27;
@@ -188,21 +179,18 @@ struct OggProbe {
 /// The identification header sits alone in the first page; the granule position of the last
 /// page is the stream's length in sample frames. nullopt when either is not where it belongs:
 /// the caller then decodes the file whole, which names what is wrong.
-std::optional<OggProbe> ProbeOgg(std::span<const std::uint8_t> head,
-                                 std::span<const std::uint8_t> tail) {
+std::optional<OggProbe> ProbeOgg(std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail) {
   if (head.size() < kOggPageHeader || std::memcmp(head.data(), "OggS", 4) != 0) return std::nullopt;
   const std::size_t segments = head[26];
   const std::size_t packet = kOggPageHeader + segments;
-  if (head.size() < packet + 16 || head[packet] != 1 ||
-      std::memcmp(head.data() + packet + 1, "vorbis", 6) != 0) {
+  if (head.size() < packet + 16 || head[packet] != 1 || std::memcmp(head.data() + packet + 1, "vorbis", 6) != 0) {
     return std::nullopt;
   }
   OggProbe probe;
   probe.channels = head[packet + 11];
   probe.sampleRate = static_cast<int>(ReadU32(head.data() + packet + 12));
   const std::uint32_t serial = ReadU32(head.data() + 14);
-  if (probe.channels < 1 || probe.channels > 2 || probe.sampleRate < 1000 ||
-      probe.sampleRate > 192000) {
+  if (probe.channels < 1 || probe.channels > 2 || probe.sampleRate < 1000 || probe.sampleRate > 192000) {
     return std::nullopt;
   }
   // The last page that carries a granule position; pages that finish no packet carry -1.
@@ -231,27 +219,22 @@ Result<std::vector<std::uint8_t>> ReadRange(std::ifstream& in, std::streamoff fr
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels,
-                     std::vector<std::int16_t> samples)
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
     : _name(std::move(name)),
       _sampleRate(sampleRate),
       _channels(channels),
       _samples(std::move(samples)),
       _id(g_nextClipId.fetch_add(1)) {}
 
-std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int sampleRate,
-                                                        int channels,
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int sampleRate, int channels,
                                                         std::vector<std::int16_t> samples) {
   assert((channels == 1 || channels == 2) && "AudioClip: only mono and stereo clips exist");
   assert(sampleRate > 0 && "AudioClip: the sample rate must be positive");
-  assert(samples.size() % static_cast<std::size_t>(channels) == 0 &&
-         "AudioClip: samples must hold whole frames");
-  return std::shared_ptr<const AudioClip>(
-      new AudioClip(std::move(name), sampleRate, channels, std::move(samples)));
+  assert(samples.size() % static_cast<std::size_t>(channels) == 0 && "AudioClip: samples must hold whole frames");
+  return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), sampleRate, channels, std::move(samples)));
 }
 
-Result<std::shared_ptr<const AudioClip>> AudioClip::Decode(std::span<const std::uint8_t> bytes,
-                                                           std::string name) {
+Result<std::shared_ptr<const AudioClip>> AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string name) {
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
     return DecodeWav(bytes, std::move(name));
   }

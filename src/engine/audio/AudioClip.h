@@ -33,12 +33,10 @@ class AudioClip {
   static Result<std::shared_ptr<const AudioClip>> Load(const std::filesystem::path& path);
 
   /// Decodes WAV or OGG bytes; `name` names the clip and the data in error messages.
-  static Result<std::shared_ptr<const AudioClip>> Decode(std::span<const std::uint8_t> bytes,
-                                                         std::string name);
+  static Result<std::shared_ptr<const AudioClip>> Decode(std::span<const std::uint8_t> bytes, std::string name);
 
   /// A clip made in code. `samples.size()` must be a multiple of `channels` (1 or 2).
-  static std::shared_ptr<const AudioClip> FromSamples(std::string name, int sampleRate,
-                                                      int channels,
+  static std::shared_ptr<const AudioClip> FromSamples(std::string name, int sampleRate, int channels,
                                                       std::vector<std::int16_t> samples);
 
   const std::string& name() const { return _name; }
@@ -57,8 +55,7 @@ class AudioClip {
   /// One sample as a float in [-1, 1). Not for a streamed clip, which holds none.
   float Sample(std::size_t frame, int channel) const {
     assert(!streamed() && "AudioClip::Sample: a streamed clip holds no samples");
-    return _samples[frame * static_cast<std::size_t>(_channels) + static_cast<std::size_t>(channel)] /
-           32768.0f;
+    return _samples[frame * static_cast<std::size_t>(_channels) + static_cast<std::size_t>(channel)] / 32768.0f;
   }
   /// Unique for the life of the process, unlike the clip's address: the device's buffer cache
   /// keys on it.

@@ -37,10 +37,8 @@ Result<std::unique_ptr<AudioDevice>> AudioDevice::OpenLoopback(int sampleRate) {
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     return Error{"OpenAL has no loopback device (ALC_SOFT_loopback)"};
   }
-  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  auto render =
-      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!open || !render) return Error{"OpenAL loopback functions are missing"};
   ALCdevice* device = open(nullptr);
   if (!device) return Error{"OpenAL cannot open a loopback device"};
@@ -83,8 +81,7 @@ Result<std::unique_ptr<AudioDevice>> AudioDevice::Open(const AudioDeviceSettings
       d->_description = deviceName ? deviceName : "default output";
     } else {
       Log::Warning("No sound output device (" +
-                   (settings.deviceName.empty() ? std::string("system default")
-                                                : settings.deviceName) +
+                   (settings.deviceName.empty() ? std::string("system default") : settings.deviceName) +
                    "); sound is mixed silently");
     }
   }
@@ -118,8 +115,7 @@ void AudioDevice::Render(std::span<float> out) {
   assert(out.size() % 2 == 0 && "AudioDevice::Render: the block must hold whole stereo frames");
   if (out.empty()) return;
   MakeCurrent();
-  reinterpret_cast<LPALCRENDERSAMPLESSOFT>(_render)(_device, out.data(),
-                                                    static_cast<ALCsizei>(out.size() / 2));
+  reinterpret_cast<LPALCRENDERSAMPLESSOFT>(_render)(_device, out.data(), static_cast<ALCsizei>(out.size() / 2));
 }
 
 unsigned AudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -130,9 +126,8 @@ unsigned AudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   const auto& samples = clip->samples();
-  alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-               samples.data(), static_cast<ALsizei>(samples.size() * sizeof(samples[0])),
-               clip->sampleRate());
+  alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+               static_cast<ALsizei>(samples.size() * sizeof(samples[0])), clip->sampleRate());
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &buffer);
     Log::Error("OpenAL refused the sound " + clip->name());

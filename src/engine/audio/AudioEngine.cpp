@@ -27,12 +27,8 @@ constexpr double kMaxBlockSeconds = 1.0;
 constexpr std::size_t kStreamBufferFrames = 4096;
 constexpr double kStreamAheadSeconds = 0.25;
 
-float SanePitch(float pitch) {
-  return std::isnan(pitch) ? 1.0f : std::clamp(pitch, kMinPitch, kMaxPitch);
-}
-float SaneVolume(float volume) {
-  return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, kMaxVoiceGain);
-}
+float SanePitch(float pitch) { return std::isnan(pitch) ? 1.0f : std::clamp(pitch, kMinPitch, kMaxPitch); }
+float SaneVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, kMaxVoiceGain); }
 
 }  // namespace
 
@@ -87,9 +83,7 @@ AudioEngine::Voice* AudioEngine::Find(VoiceId id) {
   return v.active && v.generation == id.generation ? &v : nullptr;
 }
 
-const AudioEngine::Voice* AudioEngine::Find(VoiceId id) const {
-  return const_cast<AudioEngine*>(this)->Find(id);
-}
+const AudioEngine::Voice* AudioEngine::Find(VoiceId id) const { return const_cast<AudioEngine*>(this)->Find(id); }
 
 void AudioEngine::ApplyGain(const Voice& v) const {
   alSourcef(v.source, AL_GAIN, v.settings.volume * _mixer->GroupGain(v.settings.group));
@@ -121,8 +115,7 @@ AudioEngine::Voice* AudioEngine::FreeVoice() {
   }
   if (!_warnedPoolFull) {
     _warnedPoolFull = true;
-    Log::Warning("All " + std::to_string(_voices.size()) +
-                 " sound voices are busy; new sounds cut the oldest");
+    Log::Warning("All " + std::to_string(_voices.size()) + " sound voices are busy; new sounds cut the oldest");
   }
   if (oldest) Release(*oldest);
   return oldest;
@@ -377,8 +370,7 @@ void AudioEngine::Update(double frameSeconds) {
 }
 
 int AudioEngine::activeVoices() const {
-  return static_cast<int>(std::count_if(_voices.begin(), _voices.end(),
-                                        [](const Voice& v) { return v.active; }));
+  return static_cast<int>(std::count_if(_voices.begin(), _voices.end(), [](const Voice& v) { return v.active; }));
 }
 
 }  // namespace engine

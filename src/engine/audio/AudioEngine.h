@@ -119,10 +119,10 @@ class AudioEngine {
     std::uint64_t startOrder = 0;
     // --- a streamed clip only
     std::unique_ptr<AudioStream> stream;
-    std::deque<QueuedBuffer> queued;  ///< oldest first, as OpenAL plays them
+    std::deque<QueuedBuffer> queued;     ///< oldest first, as OpenAL plays them
     std::vector<unsigned> spareBuffers;  ///< this voice's stream buffers not queued; kept for reuse
-    std::uint64_t framesPlayed = 0;  ///< frames of the buffers already played and taken back
-    bool streamEnded = false;  ///< the decoder gave its last frame; the queue plays out
+    std::uint64_t framesPlayed = 0;      ///< frames of the buffers already played and taken back
+    bool streamEnded = false;            ///< the decoder gave its last frame; the queue plays out
   };
 
   AudioEngine() = default;

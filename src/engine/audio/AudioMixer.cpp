@@ -122,8 +122,7 @@ bool ReadGroup(const nlohmann::json& g, bool root, std::string& name, std::strin
 
 }  // namespace
 
-Result<std::shared_ptr<AudioMixer>> AudioMixer::FromJson(const nlohmann::json& json,
-                                                         const std::string& file) {
+Result<std::shared_ptr<AudioMixer>> AudioMixer::FromJson(const nlohmann::json& json, const std::string& file) {
   ReadContext ctx(file, nullptr);
   CheckKeys(json, {"groups", "exposed"}, ctx, "a mixer");
   if (!json.is_object()) return Error{ctx.ErrorText()};
@@ -171,8 +170,7 @@ Result<std::shared_ptr<AudioMixer>> AudioMixer::FromJson(const nlohmann::json& j
       ctx.Expected("an object of parameter: group name", *exposed);
     } else {
       for (const auto& [parameter, group] : exposed->items()) {
-        const std::optional<GroupId> id =
-            group.is_string() ? mixer->FindGroup(group.get<std::string>()) : std::nullopt;
+        const std::optional<GroupId> id = group.is_string() ? mixer->FindGroup(group.get<std::string>()) : std::nullopt;
         if (!id) {
           ReadContext::At at2(ctx, parameter);
           ctx.Expected("the name of a group", group);

@@ -36,8 +36,7 @@ class AudioMixer {
   ///    "exposed": {"Master": "Master", "Sound": "Sound", ...}}
   /// The first group is the root and the only one without a parent; a parent is named before its
   /// children; `exposed` maps parameter names to group names. Errors name `file` and the JSON path.
-  static Result<std::shared_ptr<AudioMixer>> FromJson(const nlohmann::json& json,
-                                                      const std::string& file);
+  static Result<std::shared_ptr<AudioMixer>> FromJson(const nlohmann::json& json, const std::string& file);
 
   /// Adds a group below `parent`; names are unique (a repeated name returns the existing group).
   GroupId AddGroup(std::string name, GroupId parent);

@@ -16,8 +16,7 @@ void RegisterAudioComponents(ComponentRegistry& registry) { registry.Register<Au
 void RegisterAudioAssets(Assets& assets) {
   assets.RegisterLoader<AudioClip>(
       {".wav", ".ogg"},
-      [](Assets&, const std::string&,
-         const std::filesystem::path& file) -> Result<std::shared_ptr<AudioClip>> {
+      [](Assets&, const std::string&, const std::filesystem::path& file) -> Result<std::shared_ptr<AudioClip>> {
         auto clip = AudioClip::Load(file);
         if (!clip) return Error{clip.error()};
         // Assets hand out shared pointers to mutable types; nothing writes to a clip.
@@ -25,8 +24,7 @@ void RegisterAudioAssets(Assets& assets) {
       });
   assets.RegisterLoader<AudioMixer>(
       {".json"},
-      [](Assets&, const std::string&,
-         const std::filesystem::path& file) -> Result<std::shared_ptr<AudioMixer>> {
+      [](Assets&, const std::string&, const std::filesystem::path& file) -> Result<std::shared_ptr<AudioMixer>> {
         auto json = Assets::ParseJsonFile(file);
         if (!json) return Error{json.error()};
         auto mixer = AudioMixer::FromJson(*json, file.string());

@@ -11,8 +11,9 @@
 namespace engine {
 
 void AudioSource::Reflect(Fields& f) {
-  f("clip", clip).Animated("volume", volume).Animated("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake)(
-      "outputGroup", outputGroup);
+  f("clip", clip)
+      .Animated("volume", volume)
+      .Animated("pitch", pitch)("loop", loop)("playOnAwake", playOnAwake)("outputGroup", outputGroup);
 }
 
 void AudioSource::ReflectOperations(Operations& ops) { ops("Play", &AudioSource::Play)("Stop", &AudioSource::Stop); }
@@ -38,8 +39,8 @@ AudioMixer::GroupId AudioSource::Group(AudioEngine& audio) {
   if (auto group = audio.mixer().FindGroup(outputGroup)) return *group;
   if (_warnedGroup != outputGroup) {
     _warnedGroup = outputGroup;
-    Log::Warning("Audio source on " + gameObject().name() + " names no mixer group " +
-                 outputGroup + "; it plays to Master");
+    Log::Warning("Audio source on " + gameObject().name() + " names no mixer group " + outputGroup +
+                 "; it plays to Master");
   }
   return audio.mixer().master();
 }
@@ -50,8 +51,7 @@ void AudioSource::Play() {
   audio->Stop(_voice);
   _voice = {};
   if (!clip) return;
-  _voice = audio->Play(clip.ptr,
-                       {.volume = volume, .pitch = pitch, .loop = loop, .group = Group(*audio)});
+  _voice = audio->Play(clip.ptr, {.volume = volume, .pitch = pitch, .loop = loop, .group = Group(*audio)});
 }
 
 void AudioSource::Stop() {
@@ -75,8 +75,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> sound, float volu
   // within one frame cannot grow it past the voices that exist.
   std::erase_if(_oneShots, [audio](const OneShot& s) { return !audio->IsPlaying(s.voice); });
   const VoiceId voice = audio->Play(
-      std::move(sound),
-      {.volume = volume * volumeScale, .pitch = pitch, .loop = false, .group = Group(*audio)});
+      std::move(sound), {.volume = volume * volumeScale, .pitch = pitch, .loop = false, .group = Group(*audio)});
   if (voice) _oneShots.push_back({voice, volumeScale});
 }
 

@@ -54,8 +54,8 @@ void AudioStream::Decode() {
     }
     // Decoding happens outside the lock: only this thread touches the decoder.
     Block block(kBlockFrames * channels);
-    const int got = stb_vorbis_get_samples_short_interleaved(_vorbis, _channels, block.data(),
-                                                             static_cast<int>(block.size()));
+    const int got =
+        stb_vorbis_get_samples_short_interleaved(_vorbis, _channels, block.data(), static_cast<int>(block.size()));
     const bool atEnd = got <= 0;
     block.resize(atEnd ? 0 : static_cast<std::size_t>(got) * channels);
     const bool failed = atEnd && (emptySinceRewind || !stb_vorbis_seek_start(_vorbis));
@@ -93,7 +93,8 @@ std::size_t AudioStream::Read(std::span<std::int16_t> out, bool loop) {
       }
     }
     const std::size_t frames = std::min(wanted - written, (_current.size() - _currentAt) / channels);
-    std::memcpy(out.data() + written * channels, _current.data() + _currentAt, frames * channels * sizeof(std::int16_t));
+    std::memcpy(out.data() + written * channels, _current.data() + _currentAt,
+                frames * channels * sizeof(std::int16_t));
     written += frames;
     _currentAt += frames * channels;
     endSinceSound = false;

@@ -52,7 +52,8 @@ bool Assets::ValidName(std::string_view name) {
   std::size_t start = 0;
   while (start <= name.size()) {
     const std::size_t slash = name.find('/', start);
-    const std::string_view segment = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    const std::string_view segment =
+        name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (segment.empty() || segment == "." || segment == "..") return false;
     for (char c : segment) {
       const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -65,7 +66,8 @@ bool Assets::ValidName(std::string_view name) {
   return true;
 }
 
-std::optional<std::filesystem::path> Assets::Resolve(std::string_view name, const std::vector<std::string>& extensions) const {
+std::optional<std::filesystem::path> Assets::Resolve(std::string_view name,
+                                                     const std::vector<std::string>& extensions) const {
   if (!ValidName(name)) return std::nullopt;
   for (const auto& root : _roots) {
     for (const auto& ext : extensions) {
@@ -99,7 +101,8 @@ std::vector<std::string> Assets::List(std::string_view folder, const std::vector
     const std::filesystem::path dir = root / std::string(folder);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) continue;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
       if (ec || !it->is_regular_file()) continue;
       const std::string ext = it->path().extension().string();
       if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) continue;

@@ -61,11 +61,13 @@ class Assets {
 
   template <class T>
   void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader) {
-    _loaders[std::type_index(typeid(T))] = LoaderEntry{std::move(extensions), [loader](Assets& a, const std::string& n, const std::filesystem::path& f) -> Result<std::shared_ptr<void>> {
-                                                      auto r = loader(a, n, f);
-                                                      if (!r) return Error{r.error()};
-                                                      return std::shared_ptr<void>(r.value());
-                                                    }};
+    _loaders[std::type_index(typeid(T))] = LoaderEntry{
+        std::move(extensions),
+        [loader](Assets& a, const std::string& n, const std::filesystem::path& f) -> Result<std::shared_ptr<void>> {
+          auto r = loader(a, n, f);
+          if (!r) return Error{r.error()};
+          return std::shared_ptr<void>(r.value());
+        }};
   }
   template <class T>
   bool HasLoader() const {

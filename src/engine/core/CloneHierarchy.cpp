@@ -14,8 +14,8 @@ namespace engine {
 
 namespace {
 
-GameObject* CloneRecursive(const GameObject& src, Scene& scene, Transform* parent, std::map<const Object*, Object*>& map,
-                           std::vector<Component*>& made) {
+GameObject* CloneRecursive(const GameObject& src, Scene& scene, Transform* parent,
+                           std::map<const Object*, Object*>& map, std::vector<Component*>& made) {
   GameObject* dst = scene.CreateObjectInactive(src.name(), parent);
   dst->SetTag(src.tag());
   dst->SetLayer(src.layer());

@@ -59,8 +59,7 @@ void Component::StopAllRoutines() {
 void Component::Invoke(std::function<void()> fn, float delaySeconds, const char* from) {
   Engine::Get().scheduler().Invoke(std::move(fn), delaySeconds, 0.0f, this, from);
 }
-void Component::InvokeRepeating(std::function<void()> fn, float delaySeconds, float rateSeconds,
-                                const char* from) {
+void Component::InvokeRepeating(std::function<void()> fn, float delaySeconds, float rateSeconds, const char* from) {
   Engine::Get().scheduler().Invoke(std::move(fn), delaySeconds, rateSeconds, this, from);
 }
 void Component::CancelInvoke() { Engine::Get().scheduler().CancelInvokes(this); }

@@ -22,13 +22,11 @@ class Collider;
 
 /// Put at the top of every concrete component class: names the type (as JSON names it) and lets
 /// the template copier make a fresh instance. Leaves the access at public.
-#define TUMBLE_COMPONENT(Type)                                                             \
- public:                                                                                   \
-  static constexpr const char* kTypeName = #Type;                                          \
-  const char* TypeName() const override { return kTypeName; }                              \
-  std::unique_ptr<::engine::Component> NewOfSameType() const override {                    \
-    return std::make_unique<Type>();                                                       \
-  }
+#define TUMBLE_COMPONENT(Type)                                \
+ public:                                                      \
+  static constexpr const char* kTypeName = #Type;             \
+  const char* TypeName() const override { return kTypeName; } \
+  std::unique_ptr<::engine::Component> NewOfSameType() const override { return std::make_unique<Type>(); }
 
 /// A piece of behaviour or data on a game object.
 ///
@@ -93,8 +91,7 @@ class Component : public Object {
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
   // `from` names the caller in the log line of a call that throws.
-  void Invoke(std::function<void()> fn, float delaySeconds,
-              const char* from = __builtin_FUNCTION());
+  void Invoke(std::function<void()> fn, float delaySeconds, const char* from = __builtin_FUNCTION());
   template <class C>
   void Invoke(void (C::*method)(), float delaySeconds, const char* from = __builtin_FUNCTION()) {
     C* self = static_cast<C*>(this);

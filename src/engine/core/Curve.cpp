@@ -17,8 +17,8 @@ float Curve::Evaluate(float time) const {
   if (std::isnan(time) || time <= _keys.front().time) return _keys.front().value;
   if (time >= _keys.back().time) return _keys.back().value;
   // First key later than `time`; the one before it is at or before `time`.
-  const auto next = std::upper_bound(_keys.begin(), _keys.end(), time,
-                                     [](float t, const Key& k) { return t < k.time; });
+  const auto next =
+      std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Key& k) { return t < k.time; });
   const std::size_t i = static_cast<std::size_t>(next - _keys.begin());
   const Key& a = _keys[i - 1];
   const Key& b = _keys[i];

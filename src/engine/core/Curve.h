@@ -43,7 +43,9 @@ bool ReadCurve(const nlohmann::json& json, Curve& curve, ReadContext& ctx);
 
 template <>
 struct FieldTraits<Curve> {
-  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) { return ReadCurve(j, *static_cast<Curve*>(v), ctx); }
+  static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
+    return ReadCurve(j, *static_cast<Curve*>(v), ctx);
+  }
   static constexpr FieldOps kOps{"curve", &Read, &detail::CopyAssign<Curve>, nullptr};
 };
 

@@ -115,9 +115,15 @@ void Engine::RunPhase(Phase phase) {
     Component* c = _live[i];
     if (!c || !c->_started) continue;
     switch (phase) {
-      case Phase::FixedUpdate: Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); }); break;
-      case Phase::Update: Guarded(*c, "Update", [&] { c->Update(); }); break;
-      case Phase::LateUpdate: Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); }); break;
+      case Phase::FixedUpdate:
+        Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+        break;
+      case Phase::Update:
+        Guarded(*c, "Update", [&] { c->Update(); });
+        break;
+      case Phase::LateUpdate:
+        Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        break;
     }
   }
 }
@@ -174,9 +180,11 @@ void Engine::Destroy(GameObject* object, float delaySeconds) {
   if (!object || object->destroying()) return;
   if (delaySeconds > 0.0f) {
     Ref<GameObject> ref(object);
-    _scheduler->Invoke([this, ref] {
-      if (ref) Destroy(ref.get());
-    }, delaySeconds, 0.0f, nullptr);
+    _scheduler->Invoke(
+        [this, ref] {
+          if (ref) Destroy(ref.get());
+        },
+        delaySeconds, 0.0f, nullptr);
     return;
   }
   std::vector<GameObject*> subtree{object};
@@ -311,9 +319,8 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
 
 GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
   Scene& scene = parent ? parent->gameObject().scene() : Engine::Get().scenes().active();
-  return CloneHierarchy(original, scene, parent, [&](GameObject& copy) {
-    copy.transform().SetPositionAndRotation(position, rotation);
-  });
+  return CloneHierarchy(original, scene, parent,
+                        [&](GameObject& copy) { copy.transform().SetPositionAndRotation(position, rotation); });
 }
 
 void Destroy(GameObject* object, float delaySeconds) { Engine::Get().Destroy(object, delaySeconds); }

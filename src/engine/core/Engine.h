@@ -160,7 +160,8 @@ T* FindSubsystem() {
 GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
 GameObject* Instantiate(const Template& original, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
-GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                        Transform* parent = nullptr);
 /// Destroys at the end of this frame (or once `delaySeconds` of game time have passed).
 void Destroy(GameObject* object, float delaySeconds = 0.0f);
 void Destroy(Component* component);

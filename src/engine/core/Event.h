@@ -16,23 +16,22 @@ namespace engine {
 /// A multicast event. Raising it calls the subscribers present when the raise starts, in
 /// subscription order; adding or removing during a raise changes only later raises (a subscriber
 /// removed during a raise is still called by that raise: components are freed only at the end of
-/// the frame, so this is safe for them; other listeners must outlive the raise). Subscribers are added and removed by identity: an object with a member function,
-/// or a free function; every Add has its Remove. Adding the same identity twice adds it twice, like
-/// the delegates designers expect; Remove takes the last one.
+/// the frame, so this is safe for them; other listeners must outlive the raise). Subscribers are added and removed by
+/// identity: an object with a member function, or a free function; every Add has its Remove. Adding the same identity
+/// twice adds it twice, like the delegates designers expect; Remove takes the last one.
 template <class... Args>
 class Event {
  public:
   template <class C>
   void Add(C* object, void (C::*method)(Args...)) {
-    Push(Key::Of(object, method), [object, method](Args... args) { (object->*method)(args...); }, DescriberFor<C>());
+    Push(
+        Key::Of(object, method), [object, method](Args... args) { (object->*method)(args...); }, DescriberFor<C>());
   }
   template <class C>
   void Remove(C* object, void (C::*method)(Args...)) {
     Erase(Key::Of(object, method));
   }
-  void Add(void (*function)(Args...)) {
-    Push(Key::Of(static_cast<const void*>(nullptr), function), function, nullptr);
-  }
+  void Add(void (*function)(Args...)) { Push(Key::Of(static_cast<const void*>(nullptr), function), function, nullptr); }
   void Remove(void (*function)(Args...)) { Erase(Key::Of(static_cast<const void*>(nullptr), function)); }
   /// A callable owned by `owner`; removed with RemoveAll(owner).
   template <class O>

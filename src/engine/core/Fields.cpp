@@ -72,7 +72,8 @@ std::vector<std::string> Fields::AnimatedNames() const {
       names.emplace_back(e.name);
       continue;
     }
-    for (std::size_t i = 0; i < std::size_t{e.ops->floats}; ++i) names.push_back(std::string(e.name) + "." + MemberLetters(e.animation)[i]);
+    for (std::size_t i = 0; i < std::size_t{e.ops->floats}; ++i)
+      names.push_back(std::string(e.name) + "." + MemberLetters(e.animation)[i]);
   }
   return names;
 }
@@ -136,15 +137,22 @@ namespace detail {
 
 std::string JsonKind(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::boolean: return "true or false";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::string:
+      return "a text";
+    case nlohmann::json::value_t::boolean:
+      return "true or false";
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return "a number";
-    default: return "an unexpected value";
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    default:
+      return "an unexpected value";
   }
 }
 
@@ -205,7 +213,9 @@ bool ReadColor(const nlohmann::json& j, glm::vec4& out, ReadContext& ctx) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
     // sscanf alone would take signs and spaces inside the digits.
-    const bool hexDigits = !s.empty() && std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    const bool hexDigits = !s.empty() && std::all_of(s.begin() + 1, s.end(), [](char c) {
+      return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+    });
     unsigned r = 0, g = 0, b = 0, a = 255;
     const bool six = s.size() == 7 && std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b) == 3;
     const bool eight = s.size() == 9 && std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a) == 4;

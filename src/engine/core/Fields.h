@@ -82,7 +82,9 @@ class ReadContext {
   class At {
    public:
     template <class Key>
-    At(ReadContext& ctx, Key key) : _ctx(ctx) { _ctx.Push(key); }
+    At(ReadContext& ctx, Key key) : _ctx(ctx) {
+      _ctx.Push(key);
+    }
     ~At() { _ctx.Pop(); }
     At(const At&) = delete;
     At& operator=(const At&) = delete;
@@ -132,9 +134,8 @@ class Fields {
     return *this;
   }
   template <class T>
-    requires(std::same_as<T, float> || std::same_as<T, glm::vec2> || std::same_as<T, glm::vec3> ||
-             std::same_as<T, glm::vec4>)
-  Fields& Animated(std::string_view name, T& value) {
+  requires(std::same_as<T, float> || std::same_as<T, glm::vec2> || std::same_as<T, glm::vec3> ||
+           std::same_as<T, glm::vec4>) Fields& Animated(std::string_view name, T& value) {
     _entries.push_back({name, &FieldTraits<T>::kOps, &value, AnimationNames::Members});
     return *this;
   }
@@ -185,7 +186,9 @@ void CopyAssign(void* dst, const void* src) {
 }  // namespace detail
 
 template <class T>
-concept Reflectable = requires(T& t, Fields& f) { t.Reflect(f); };
+concept Reflectable = requires(T& t, Fields& f) {
+  t.Reflect(f);
+};
 
 /// Enums read from an integer or, when `TumbleEnumNames(E{})` is found by lookup (returning a span
 /// of names in value order), from a name.
@@ -210,14 +213,15 @@ struct FieldTraits<bool> {
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const nlohmann::json& j, void* v, ReadContext& ctx) {
-    if (!j.is_number_integer() ||
-        (j.is_number_unsigned() ? !std::in_range<T>(j.get<std::uint64_t>()) : !std::in_range<T>(j.get<std::int64_t>()))) {
+    if (!j.is_number_integer() || (j.is_number_unsigned() ? !std::in_range<T>(j.get<std::uint64_t>())
+                                                          : !std::in_range<T>(j.get<std::int64_t>()))) {
       ctx.Expected("a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
                        std::to_string(std::numeric_limits<T>::max()),
                    j);
       return false;
     }
-    *static_cast<T*>(v) = j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>()) : static_cast<T>(j.get<std::int64_t>());
+    *static_cast<T*>(v) =
+        j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>()) : static_cast<T>(j.get<std::int64_t>());
     return true;
   }
   static constexpr FieldOps kOps{"integer", &Read, &detail::CopyAssign<T>, nullptr};

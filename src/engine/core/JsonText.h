@@ -29,10 +29,8 @@ template <class Json>
 Result<Json> JsonText::Parse(std::string_view text) {
   // Thrown from the callback, so the rest of a deep text is not even read.
   struct TooDeep {};
-  const typename Json::parser_callback_t limit = [](int depth, typename Json::parse_event_t event,
-                                                    Json&) {
-    const bool opens = event == Json::parse_event_t::object_start ||
-                       event == Json::parse_event_t::array_start;
+  const typename Json::parser_callback_t limit = [](int depth, typename Json::parse_event_t event, Json&) {
+    const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
     // `depth` counts the containers already open around the one that starts.
     if (opens && depth >= kMaxDepth) throw TooDeep{};
     return true;

@@ -10,22 +10,32 @@ namespace engine {
 
 std::string_view DescribeKind(ArgumentKind kind) {
   switch (kind) {
-    case ArgumentKind::None: return "no argument";
-    case ArgumentKind::Int: return "an int";
-    case ArgumentKind::Float: return "a float";
-    case ArgumentKind::String: return "a string";
-    case ArgumentKind::Bool: return "a bool";
+    case ArgumentKind::None:
+      return "no argument";
+    case ArgumentKind::Int:
+      return "an int";
+    case ArgumentKind::Float:
+      return "a float";
+    case ArgumentKind::String:
+      return "a string";
+    case ArgumentKind::Bool:
+      return "a bool";
   }
   return "an unknown argument";
 }
 
 std::string_view ArgumentKey(ArgumentKind kind) {
   switch (kind) {
-    case ArgumentKind::None: return "";
-    case ArgumentKind::Int: return "int";
-    case ArgumentKind::Float: return "float";
-    case ArgumentKind::String: return "string";
-    case ArgumentKind::Bool: return "bool";
+    case ArgumentKind::None:
+      return "";
+    case ArgumentKind::Int:
+      return "int";
+    case ArgumentKind::Float:
+      return "float";
+    case ArgumentKind::String:
+      return "string";
+    case ArgumentKind::Bool:
+      return "bool";
   }
   return "";
 }

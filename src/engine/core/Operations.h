@@ -29,11 +29,16 @@ namespace detail {
 template <class A>
 constexpr ArgumentKind KindOfParameter() {
   using T = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<T, int>) return ArgumentKind::Int;
-  else if constexpr (std::is_same_v<T, float>) return ArgumentKind::Float;
-  else if constexpr (std::is_same_v<T, std::string>) return ArgumentKind::String;
-  else if constexpr (std::is_same_v<T, bool>) return ArgumentKind::Bool;
-  else static_assert(sizeof(T) == 0, "an operation takes nothing or one int, float, const std::string& or bool");
+  if constexpr (std::is_same_v<T, int>)
+    return ArgumentKind::Int;
+  else if constexpr (std::is_same_v<T, float>)
+    return ArgumentKind::Float;
+  else if constexpr (std::is_same_v<T, std::string>)
+    return ArgumentKind::String;
+  else if constexpr (std::is_same_v<T, bool>)
+    return ArgumentKind::Bool;
+  else
+    static_assert(sizeof(T) == 0, "an operation takes nothing or one int, float, const std::string& or bool");
 }
 
 // The parameter list of a member function or of a lambda's call operator.
@@ -82,8 +87,7 @@ class Operations {
   }
 
   template <class F>
-    requires(!std::is_member_function_pointer_v<F>)
-  Operations& operator()(std::string_view name, F fn) {
+  requires(!std::is_member_function_pointer_v<F>) Operations& operator()(std::string_view name, F fn) {
     return Add<typename detail::OperationSignature<decltype(&F::operator())>::Params>(name, std::move(fn));
   }
 

@@ -21,7 +21,8 @@
 namespace engine {
 
 namespace {
-constexpr std::string_view kObjectKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children", "$template"};
+constexpr std::string_view kObjectKeys[] = {"name",      "tag",        "layer",    "active",
+                                            "transform", "components", "children", "$template"};
 }
 
 bool SceneBuilder::ReadObjectHeader(const nlohmann::json& json, GameObject& object) {
@@ -31,20 +32,37 @@ bool SceneBuilder::ReadObjectHeader(const nlohmann::json& json, GameObject& obje
     const nlohmann::json& v = it.value();
     _ctx.Push(key);
     if (key == "name") {
-      if (v.is_string()) object.SetName(v.get<std::string>());
-      else { _ctx.Expected("a text", v); ok = false; }
+      if (v.is_string())
+        object.SetName(v.get<std::string>());
+      else {
+        _ctx.Expected("a text", v);
+        ok = false;
+      }
     } else if (key == "tag") {
-      if (v.is_string()) object.SetTag(v.get<std::string>());
-      else { _ctx.Expected("a text", v); ok = false; }
+      if (v.is_string())
+        object.SetTag(v.get<std::string>());
+      else {
+        _ctx.Expected("a text", v);
+        ok = false;
+      }
     } else if (key == "layer") {
       int layer = -1;
-      if (v.is_string()) layer = Engine::Get().layers().Index(v.get<std::string>());
-      else if (v.is_number_integer()) layer = v.get<int>();
-      if (layer < 0 || layer > 31) { _ctx.Expected("a layer name or a number from 0 to 31", v); ok = false; }
-      else object.SetLayer(layer);
+      if (v.is_string())
+        layer = Engine::Get().layers().Index(v.get<std::string>());
+      else if (v.is_number_integer())
+        layer = v.get<int>();
+      if (layer < 0 || layer > 31) {
+        _ctx.Expected("a layer name or a number from 0 to 31", v);
+        ok = false;
+      } else
+        object.SetLayer(layer);
     } else if (key == "active") {
-      if (v.is_boolean()) object.SetActiveSilently(v.get<bool>());
-      else { _ctx.Expected("true or false", v); ok = false; }
+      if (v.is_boolean())
+        object.SetActiveSilently(v.get<bool>());
+      else {
+        _ctx.Expected("true or false", v);
+        ok = false;
+      }
     } else if (key == "transform") {
       glm::vec3 position = object.transform().localPosition();
       glm::quat rotation = object.transform().localRotation();
@@ -98,7 +116,8 @@ void SceneBuilder::ReadComponents(const nlohmann::json& list, GameObject& object
       target = object.AddComponent(std::move(made), false);
     }
     if (c.contains("enabled")) {
-      if (c["enabled"].is_boolean()) target->SetEnabledSilently(c["enabled"].get<bool>());
+      if (c["enabled"].is_boolean())
+        target->SetEnabledSilently(c["enabled"].get<bool>());
       else {
         _ctx.Push("enabled");
         _ctx.Expected("true or false", c["enabled"]);

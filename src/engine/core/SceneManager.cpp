@@ -24,7 +24,8 @@ const std::string& SceneManager::activeSceneName() const { return _active->name(
 
 void SceneManager::ResetActive(const std::string& name) { Swap(std::make_unique<Scene>(name, false)); }
 
-Result<std::unique_ptr<Scene>> SceneManager::Build(const std::string& name, const nlohmann::json& json, const std::string& file) {
+Result<std::unique_ptr<Scene>> SceneManager::Build(const std::string& name, const nlohmann::json& json,
+                                                   const std::string& file) {
   auto scene = std::make_unique<Scene>(name, false);
   SceneBuilder builder(_engine.assets(), _engine.components(), file);
   if (!builder.BuildScene(json, *scene)) return Error{builder.ErrorText()};

@@ -56,8 +56,8 @@ RoutineId Scheduler::Start(Routine routine, Component* owner) { return StartHand
 
 RoutineId Scheduler::StartHandle(Routine::Handle handle, Component* owner) {
   if (!handle) return 0;
-  auto entry = std::make_unique<Entry>(Entry{_nextId++, handle, owner, Ref<Component>(owner), owner != nullptr,
-                                             _time.frameCount()});
+  auto entry = std::make_unique<Entry>(
+      Entry{_nextId++, handle, owner, Ref<Component>(owner), owner != nullptr, _time.frameCount()});
   handle.promise().id = entry->id;
   Entry& e = *entry;
   _entries.push_back(std::move(entry));
@@ -71,9 +71,7 @@ Scheduler::Entry* Scheduler::Find(RoutineId id) {
   }
   return nullptr;
 }
-const Scheduler::Entry* Scheduler::Find(RoutineId id) const {
-  return const_cast<Scheduler*>(this)->Find(id);
-}
+const Scheduler::Entry* Scheduler::Find(RoutineId id) const { return const_cast<Scheduler*>(this)->Find(id); }
 
 bool Scheduler::IsRunning(RoutineId id) const {
   const Entry* e = Find(id);
@@ -81,8 +79,8 @@ bool Scheduler::IsRunning(RoutineId id) const {
 }
 
 std::size_t Scheduler::routineCount() const {
-  return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(),
-                                                [](const auto& e) { return e->handle && !e->stopped; }));
+  return static_cast<std::size_t>(
+      std::count_if(_entries.begin(), _entries.end(), [](const auto& e) { return e->handle && !e->stopped; }));
 }
 
 void Scheduler::Stop(RoutineId id) {
@@ -122,7 +120,8 @@ void Scheduler::CancelInvoke(CallId id) {
 }
 
 bool Scheduler::IsInvoking(const Component* owner) const {
-  return std::any_of(_calls.begin(), _calls.end(), [owner](const auto& c) { return !c->cancelled && c->owner == owner; });
+  return std::any_of(_calls.begin(), _calls.end(),
+                     [owner](const auto& c) { return !c->cancelled && c->owner == owner; });
 }
 
 bool Scheduler::Ready(const Entry& e) const {
@@ -131,11 +130,16 @@ bool Scheduler::Ready(const Entry& e) const {
   const WaitCondition& w = e.handle.promise().wait;
   switch (w.kind) {
     case WaitCondition::Kind::None:
-    case WaitCondition::Kind::NextFrame: return true;
-    case WaitCondition::Kind::GameTime: return _time.time() >= w.until;
-    case WaitCondition::Kind::RealTime: return _time.unscaledTime() >= w.until;
-    case WaitCondition::Kind::Child: return Find(w.child) == nullptr;
-    case WaitCondition::Kind::Predicate: return !w.predicate || w.predicate();
+    case WaitCondition::Kind::NextFrame:
+      return true;
+    case WaitCondition::Kind::GameTime:
+      return _time.time() >= w.until;
+    case WaitCondition::Kind::RealTime:
+      return _time.unscaledTime() >= w.until;
+    case WaitCondition::Kind::Child:
+      return Find(w.child) == nullptr;
+    case WaitCondition::Kind::Predicate:
+      return !w.predicate || w.predicate();
   }
   return true;
 }

@@ -18,16 +18,17 @@ Template::~Template() = default;
 
 void Template::RegisterLoader(Assets& assets, const ComponentRegistry& registry) {
   const ComponentRegistry* reg = &registry;
-  assets.RegisterLoader<Template>(
-      {".json"}, [reg](Assets& a, const std::string& name, const std::filesystem::path& file) -> Result<std::shared_ptr<Template>> {
-        auto json = Assets::ParseJsonFile(file);
-        if (!json) return Error{json.error()};
-        auto scene = std::make_unique<Scene>(name, false);
-        SceneBuilder builder(a, *reg, file.string());
-        GameObject* root = builder.BuildTemplate(json.value(), *scene);
-        if (!builder.ok() || !root) return Error{builder.ErrorText()};
-        return std::make_shared<Template>(name, std::move(scene), root);
-      });
+  assets.RegisterLoader<Template>({".json"},
+                                  [reg](Assets& a, const std::string& name,
+                                        const std::filesystem::path& file) -> Result<std::shared_ptr<Template>> {
+                                    auto json = Assets::ParseJsonFile(file);
+                                    if (!json) return Error{json.error()};
+                                    auto scene = std::make_unique<Scene>(name, false);
+                                    SceneBuilder builder(a, *reg, file.string());
+                                    GameObject* root = builder.BuildTemplate(json.value(), *scene);
+                                    if (!builder.ok() || !root) return Error{builder.ErrorText()};
+                                    return std::make_shared<Template>(name, std::move(scene), root);
+                                  });
 }
 
 }  // namespace engine

@@ -125,9 +125,7 @@ glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 void Transform::SetPosition(glm::vec3 p) {
   SetLocalPosition(_parent ? glm::vec3(_parent->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
 }
-void Transform::SetRotation(glm::quat q) {
-  SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * q : q);
-}
+void Transform::SetRotation(glm::quat q) { SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * q : q); }
 void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
   if (!_parent) {
     SetLocalPositionAndRotation(p, q);
@@ -139,9 +137,7 @@ void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
 
-glm::vec3 Transform::lossyScale() const {
-  return _parent ? _parent->lossyScale() * _localScale : _localScale;
-}
+glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
   const glm::vec3 dir = target - position();

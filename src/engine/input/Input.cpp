@@ -8,10 +8,11 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
-    "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Escape", "Space", "Enter", "Tab", "Backspace", "Left", "Right", "Up", "Down", "F1", "F2", "F3",
-    "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "Unknown", "A",      "B",     "C",     "D",   "E",         "F",    "G",     "H",   "I",    "J",  "K",
+    "L",       "M",      "N",     "O",     "P",   "Q",         "R",    "S",     "T",   "U",    "V",  "W",
+    "X",       "Y",      "Z",     "0",     "1",   "2",         "3",    "4",     "5",   "6",    "7",  "8",
+    "9",       "Escape", "Space", "Enter", "Tab", "Backspace", "Left", "Right", "Up",  "Down", "F1", "F2",
+    "F3",      "F4",     "F5",    "F6",    "F7",  "F8",        "F9",   "F10",   "F11", "F12"};
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -35,9 +36,7 @@ Key KeyFromName(std::string_view name) {
   return Key::Unknown;
 }
 
-std::string_view KeyName(Key key) {
-  return Index(key) < kKeyNames.size() ? kKeyNames[Index(key)] : kKeyNames[0];
-}
+std::string_view KeyName(Key key) { return Index(key) < kKeyNames.size() ? kKeyNames[Index(key)] : kKeyNames[0]; }
 
 bool Input::GetMouseButtonDown(int button) const { return ValidButton(button) && _down[ButtonIndex(button)]; }
 bool Input::GetMouseButton(int button) const { return ValidButton(button) && _held[ButtonIndex(button)]; }
@@ -57,9 +56,7 @@ float Input::GetAxis(std::string_view name) const {
   return 0.0f;
 }
 
-void Input::QueuePointerMove(glm::vec2 position) {
-  Queue({.kind = EventKind::Move, .position = position});
-}
+void Input::QueuePointerMove(glm::vec2 position) { Queue({.kind = EventKind::Move, .position = position}); }
 void Input::QueueMouseButton(int button, bool down, glm::vec2 position) {
   if (!ValidButton(button)) return;
   Queue({.kind = EventKind::Button, .code = button, .down = down, .position = position});
@@ -107,9 +104,8 @@ void Input::BeginFrame() {
   _keyUp.fill(false);
   _scroll = 0.0f;
   _mouseDelta = {};
-  std::erase_if(_fingers, [](const Finger& f) {
-    return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
-  });
+  std::erase_if(_fingers,
+                [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; });
   for (Finger& f : _fingers) {
     f.phase = TouchPhase::Stationary;
     f.lastPosition = f.position;
@@ -166,7 +162,8 @@ void Input::BeginFrame() {
           }
         }
         break;
-      case EventKind::Reset: break;  // recorded only, never queued
+      case EventKind::Reset:
+        break;  // recorded only, never queued
     }
   }
 

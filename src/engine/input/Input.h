@@ -10,6 +10,8 @@
 
 namespace engine {
 
+// The keys are laid out as a keyboard reads, not one to a line.
+// clang-format off
 /// Keys the game and the input script name. `FromName` accepts the script's spellings ("E", "1",
 /// "Escape", "Space", "F11", …).
 enum class Key : std::uint8_t {
@@ -18,6 +20,7 @@ enum class Key : std::uint8_t {
   Escape, Space, Enter, Tab, Backspace, Left, Right, Up, Down, F1, F2, F3, F4, F5, F6, F7, F8, F9,
   F10, F11, F12, Count
 };
+// clang-format on
 Key KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
@@ -36,10 +39,10 @@ struct Touch {
 ///
 /// Pointer axes: "Mouse X" and "Mouse Y" are the pointer's movement this frame in pixels × 0.1
 /// (right and up are positive), from movement events only: a button pressed at a new position (a
-/// scripted tap, a touch screen) moves the pointer without moving the axes; "Mouse ScrollWheel" is the wheel's movement in notches × 0.1 (away
-/// from the user positive). In touch mode (`mouseActsAsTouch`) a held primary mouse button is also
-/// reported as finger 0, so a desktop can play the touch game; the other way round, a touch
-/// screen's finger 0 also moves the pointer and holds the primary button.
+/// scripted tap, a touch screen) moves the pointer without moving the axes; "Mouse ScrollWheel" is the wheel's movement
+/// in notches × 0.1 (away from the user positive). In touch mode (`mouseActsAsTouch`) a held primary mouse button is
+/// also reported as finger 0, so a desktop can play the touch game; the other way round, a touch screen's finger 0 also
+/// moves the pointer and holds the primary button.
 class Input {
  public:
   static constexpr int kMouseButtons = 3;

@@ -43,8 +43,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     hit.body = body;
     hit.shapeIndex = ShapeIndex(*body, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
     hit.point = ToGlm(r.m_hitPointLocal);
-    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = normalInWorldSpace
+                            ? r.m_hitNormalLocal
+                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     hit.normal = ToGlm(n);
     hit.distance = r.m_hitFraction * length;
     out.push_back(hit);
@@ -57,8 +58,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  OverlapCallback(const btCollisionObject& probeObject, std::uint32_t layerMask, bool hitTriggers,
-                  glm::vec3 hitNormal, std::vector<PhysicsHit>& hits)
+  OverlapCallback(const btCollisionObject& probeObject, std::uint32_t layerMask, bool hitTriggers, glm::vec3 hitNormal,
+                  std::vector<PhysicsHit>& hits)
       : probe(probeObject), mask(layerMask), triggers(hitTriggers), normal(hitNormal), out(hits) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return Accept(proxy, mask, triggers); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -137,7 +138,8 @@ std::vector<PhysicsHit> BulletWorld::OverlapSphere(glm::vec3 center, float radiu
 }
 
 std::vector<PhysicsHit> BulletWorld::SphereSweepAll(glm::vec3 origin, float radius, glm::vec3 direction,
-                                                    float maxDistance, std::uint32_t layerMask, bool hitTriggers) const {
+                                                    float maxDistance, std::uint32_t layerMask,
+                                                    bool hitTriggers) const {
   std::vector<PhysicsHit> hits;
   if (!(radius > 0.0f)) return hits;
   const float len = glm::length(direction);

@@ -18,7 +18,8 @@ float Volume(const ShapeSettings& s) {
     case ShapeKind::Sphere:
       return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
     case ShapeKind::Capsule:
-      return kPi * s.radius * s.radius * (s.height - 2.0f * s.radius) + 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
+      return kPi * s.radius * s.radius * (s.height - 2.0f * s.radius) +
+             4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
     case ShapeKind::TriangleMesh:
       return 0.0f;
   }
@@ -90,7 +91,8 @@ std::vector<ShapeSettings> UsableShapes(const BodySettings& settings, BodyMotion
   return shapes;
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const ShapeSettings& s, std::vector<std::shared_ptr<const void>>& keepAlive) {
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeSettings& s,
+                                            std::vector<std::shared_ptr<const void>>& keepAlive) {
   switch (s.kind) {
     case ShapeKind::Box: {
       auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));

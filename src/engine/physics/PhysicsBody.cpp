@@ -5,8 +5,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Log.h"
-#include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/detail/BulletConvert.h"
 
 namespace engine {
 
@@ -15,9 +15,7 @@ using bullet::ToGlm;
 
 PhysicsBody::~PhysicsBody() = default;
 
-glm::vec3 PhysicsBody::position() const {
-  return ToGlm((_body->getWorldTransform() * *_comOffsetInverse).getOrigin());
-}
+glm::vec3 PhysicsBody::position() const { return ToGlm((_body->getWorldTransform() * *_comOffsetInverse).getOrigin()); }
 
 glm::quat PhysicsBody::rotation() const {
   return ToGlm((_body->getWorldTransform() * *_comOffsetInverse).getRotation());
@@ -160,8 +158,9 @@ void PhysicsBody::WakeUp() {
 }
 
 void PhysicsBody::ApplyMassProperties() {
-  int flags = _body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  int flags =
+      _body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (_trigger) flags |= btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (_motion == BodyMotion::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   _body->setCollisionFlags(flags);
@@ -175,7 +174,8 @@ void PhysicsBody::ApplyMassProperties() {
   }
   _body->updateInertiaTensor();
   const bool gravity = _motion == BodyMotion::Dynamic && _useGravity;
-  _body->setFlags(gravity ? (_body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (_body->getFlags() | BT_DISABLE_WORLD_GRAVITY));
+  _body->setFlags(gravity ? (_body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
+                          : (_body->getFlags() | BT_DISABLE_WORLD_GRAVITY));
   _body->setGravity(gravity ? ToBt(_world->gravity()) : btVector3(0, 0, 0));
 }
 

@@ -365,8 +365,8 @@ void PhysicsWorld::CollectEvents() {
     if (!a || !b) continue;
     const auto* ba = static_cast<const BodyBinding*>(e.a->user());
     const auto* bb = static_cast<const BodyBinding*>(e.b->user());
-    _contacts.push_back({a, b, ba->rigidbody, bb->rigidbody, ba->object, bb->object, e.relativeVelocity, e.firstPoint,
-                         e.pointCount});
+    _contacts.push_back(
+        {a, b, ba->rigidbody, bb->rigidbody, ba->object, bb->object, e.relativeVelocity, e.firstPoint, e.pointCount});
   }
   auto collect = [&](const std::vector<TriggerEvent>& from, std::vector<PendingTrigger>& to) {
     for (const TriggerEvent& e : from) {
@@ -430,7 +430,8 @@ void PhysicsWorld::Dispatch() {
         return;
     }
   };
-  for (auto [list, kind] : {std::pair{&_entered, Kind::Enter}, std::pair{&_stays, Kind::Stay}, std::pair{&_exited, Kind::Exit}}) {
+  for (auto [list, kind] :
+       {std::pair{&_entered, Kind::Enter}, std::pair{&_stays, Kind::Stay}, std::pair{&_exited, Kind::Exit}}) {
     for (std::size_t i = 0; i < list->size(); ++i) {
       const PendingTrigger& t = (*list)[i];
       send(t.triggerObject, t.trigger, t.other, kind);

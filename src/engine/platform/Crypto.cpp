@@ -14,9 +14,7 @@ struct ContextDeleter {
 };
 using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter>;
 
-const unsigned char* Bytes(std::string_view text) {
-  return reinterpret_cast<const unsigned char*>(text.data());
-}
+const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 Error OpenSslFailure(std::string_view what) {
   std::string message(what);
@@ -36,19 +34,16 @@ std::optional<Error> CheckSettings(std::string_view key, std::string_view iv) {
     return Error{"ArgumentError: the key must be 32 bytes, not " + std::to_string(key.size())};
   }
   if (iv.size() != Crypto::kIvSize) {
-    return Error{"ArgumentError: the initialisation vector must be 16 bytes, not " +
-                 std::to_string(iv.size())};
+    return Error{"ArgumentError: the initialisation vector must be 16 bytes, not " + std::to_string(iv.size())};
   }
   return std::nullopt;
 }
 
 // Both directions share one shape: set up, one update, the final block.
-Result<std::string> Run(bool encrypt, std::string_view input, std::string_view key,
-                         std::string_view iv) {
+Result<std::string> Run(bool encrypt, std::string_view input, std::string_view key, std::string_view iv) {
   Context context(EVP_CIPHER_CTX_new());
   if (!context) return OpenSslFailure("cannot create a cipher context");
-  if (EVP_CipherInit_ex2(context.get(), EVP_aes_256_cbc(), Bytes(key), Bytes(iv), encrypt ? 1 : 0,
-                         nullptr) != 1) {
+  if (EVP_CipherInit_ex2(context.get(), EVP_aes_256_cbc(), Bytes(key), Bytes(iv), encrypt ? 1 : 0, nullptr) != 1) {
     return OpenSslFailure("cannot set up AES-256-CBC");
   }
   std::string output(input.size() + Crypto::kBlockSize, '\0');
@@ -70,27 +65,23 @@ Result<std::string> Run(bool encrypt, std::string_view input, std::string_view k
   return output;
 }
 
-
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool InAlphabet(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
 }  // namespace
 
-Result<std::string> Crypto::EncryptAes256Cbc(std::string_view plain, std::string_view key,
-                                              std::string_view iv) {
+Result<std::string> Crypto::EncryptAes256Cbc(std::string_view plain, std::string_view key, std::string_view iv) {
   if (auto bad = CheckSettings(key, iv)) return *bad;
   return Run(true, plain, key, iv);
 }
 
-Result<std::string> Crypto::DecryptAes256Cbc(std::string_view cipher, std::string_view key,
-                                              std::string_view iv) {
+Result<std::string> Crypto::DecryptAes256Cbc(std::string_view cipher, std::string_view key, std::string_view iv) {
   if (auto bad = CheckSettings(key, iv)) return *bad;
   if (cipher.size() % kBlockSize != 0) {
     return Error{std::string("BlockLengthError: The input data is not a complete block (") +
-                                           std::to_string(cipher.size()) + " bytes)."};
+                 std::to_string(cipher.size()) + " bytes)."};
   }
   // A padded text is never empty, so no bytes at all cannot hold valid padding.
   if (cipher.empty()) return Error{"PaddingError: Padding is invalid and cannot be removed."};
@@ -99,8 +90,8 @@ Result<std::string> Crypto::DecryptAes256Cbc(std::string_view cipher, std::strin
 
 std::string Crypto::Base64Encode(std::string_view bytes) {
   std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), Bytes(bytes),
-                                     static_cast<int>(bytes.size()));
+  const int length =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), Bytes(bytes), static_cast<int>(bytes.size()));
   text.resize(static_cast<std::size_t>(length));
   return text;
 }
@@ -130,8 +121,8 @@ Result<std::string> Crypto::Base64Decode(std::string_view text) {
   }
   if (compact.empty()) return std::string();
   std::string bytes(compact.size() / 4 * 3, '\0');
-  const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                     Bytes(compact), static_cast<int>(compact.size()));
+  const int length =
+      EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()), Bytes(compact), static_cast<int>(compact.size()));
   if (length < 0 || static_cast<std::size_t>(length) != bytes.size()) return invalid;
   bytes.resize(bytes.size() - padding);
   return bytes;

@@ -23,10 +23,8 @@ class Crypto {
 
   /// 16 × (floor(n / 16) + 1) bytes for n bytes of input: a full padding block when n is a
   /// multiple of 16.
-  static Result<std::string> EncryptAes256Cbc(std::string_view plain, std::string_view key,
-                                               std::string_view iv);
-  static Result<std::string> DecryptAes256Cbc(std::string_view cipher, std::string_view key,
-                                               std::string_view iv);
+  static Result<std::string> EncryptAes256Cbc(std::string_view plain, std::string_view key, std::string_view iv);
+  static Result<std::string> DecryptAes256Cbc(std::string_view cipher, std::string_view key, std::string_view iv);
 
   /// RFC 4648 alphabet with "=" padding, one line, no line breaks.
   static std::string Base64Encode(std::string_view bytes);

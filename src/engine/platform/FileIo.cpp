@@ -124,8 +124,7 @@ std::string FileIo::UtcStamp() {
   return text;
 }
 
-Result<std::filesystem::path> FileIo::KeepAside(const std::filesystem::path& path,
-                                                std::string_view suffix) {
+Result<std::filesystem::path> FileIo::KeepAside(const std::filesystem::path& path, std::string_view suffix) {
   std::filesystem::path stem = path;
   stem += std::string(suffix) + "-" + UtcStamp();
   return KeepAsideAs(path, stem);

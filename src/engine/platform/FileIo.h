@@ -31,8 +31,7 @@ class FileIo {
   /// else has and that no later call reuses: `<path><suffix>-<UTC time, 20261224T212310Z>`, with
   /// "-2", "-3"… appended while that is taken. Never replaces anything. The new path, or an error
   /// when the file cannot be moved (it is then where it was).
-  static Result<std::filesystem::path> KeepAside(const std::filesystem::path& path,
-                                                 std::string_view suffix);
+  static Result<std::filesystem::path> KeepAside(const std::filesystem::path& path, std::string_view suffix);
   /// KeepAside to `stem`, or `stem` with "-2", "-3"… appended while that is taken.
   static Result<std::filesystem::path> KeepAsideAs(const std::filesystem::path& path,
                                                    const std::filesystem::path& stem);

@@ -67,13 +67,9 @@ void Folders::Set(const std::filesystem::path& dataDir, const std::filesystem::p
   g_config = Absolute(configDir);
 }
 
-std::filesystem::path Folders::Data() {
-  return g_data.empty() ? Default("XDG_DATA_HOME", ".local/share") : g_data;
-}
+std::filesystem::path Folders::Data() { return g_data.empty() ? Default("XDG_DATA_HOME", ".local/share") : g_data; }
 
-std::filesystem::path Folders::Config() {
-  return g_config.empty() ? Default("XDG_CONFIG_HOME", ".config") : g_config;
-}
+std::filesystem::path Folders::Config() { return g_config.empty() ? Default("XDG_CONFIG_HOME", ".config") : g_config; }
 
 std::filesystem::path Folders::Videos() {
   if (auto path = AbsoluteVariable("XDG_VIDEOS_DIR")) return *path / "Tumble";

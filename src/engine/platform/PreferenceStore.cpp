@@ -51,17 +51,14 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 /// One prepared statement, finalized on every exit path.
 class PreferenceStore::Statement {
  public:
-  Statement(sqlite3* db, const char* sql) : _db(db) {
-    _code = sqlite3_prepare_v2(db, sql, -1, &_statement, nullptr);
-  }
+  Statement(sqlite3* db, const char* sql) : _db(db) { _code = sqlite3_prepare_v2(db, sql, -1, &_statement, nullptr); }
   ~Statement() { sqlite3_finalize(_statement); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
   bool prepared() const { return _code == SQLITE_OK; }
   void BindText(int index, std::string_view text) {
-    sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()),
-                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   }
   void BindInt(int index, long long value) { sqlite3_bind_int64(_statement, index, value); }
   void BindDouble(int index, double value) { sqlite3_bind_double(_statement, index, value); }
@@ -192,14 +189,15 @@ void PreferenceStore::MoveAsideAndReopen(const std::string& error) {
     }
   }
   if (!aside.ok()) {
-    Log::Warning("Preference store " + _path.string() + " cannot be read (" + error +
-                 ") nor moved aside (" + aside.error() + "); settings are kept in memory for "
+    Log::Warning("Preference store " + _path.string() + " cannot be read (" + error + ") nor moved aside (" +
+                 aside.error() +
+                 "); settings are kept in memory for "
                  "this run");
     OpenInMemory();
     return;
   }
-  Log::Warning("Preference store " + _path.string() + " cannot be read (" + error +
-               "); moved it to " + aside.value().string() + " and started a fresh store");
+  Log::Warning("Preference store " + _path.string() + " cannot be read (" + error + "); moved it to " +
+               aside.value().string() + " and started a fresh store");
   const Result<void> again = TryOpen(_path);
   if (again.ok()) return;
   Log::Warning("Preference store " + _path.string() + " cannot be created (" + again.error() +
@@ -231,15 +229,14 @@ void PreferenceStore::Write(std::string_view what, const char* sql, Bind bind) {
       MoveAsideAndReopen(statement.error());
       continue;
     }
-    Log::Warning("Preference store " + _path.string() + ": cannot " + std::string(what) + " (" +
-                 statement.error() + ")");
+    Log::Warning("Preference store " + _path.string() + ": cannot " + std::string(what) + " (" + statement.error() +
+                 ")");
     return;
   }
 }
 
 template <class T, class ReadColumn>
-std::optional<T> PreferenceStore::Read(std::string_view key, std::optional<Type> type,
-                                      ReadColumn read) {
+std::optional<T> PreferenceStore::Read(std::string_view key, std::optional<Type> type, ReadColumn read) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!_db) return std::nullopt;
     Statement statement(_db, "SELECT type, value FROM preferences WHERE key = ?1");
@@ -258,8 +255,8 @@ std::optional<T> PreferenceStore::Read(std::string_view key, std::optional<Type>
       MoveAsideAndReopen(statement.error());
       continue;
     }
-    Log::Warning("Preference store " + _path.string() + ": cannot read \"" + std::string(key) +
-                 "\" (" + statement.error() + ")");
+    Log::Warning("Preference store " + _path.string() + ": cannot read \"" + std::string(key) + "\" (" +
+                 statement.error() + ")");
     return std::nullopt;
   }
   return std::nullopt;
@@ -272,15 +269,14 @@ constexpr const char* kUpsert =
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) {
-  return Read<int>(key, Type::Int, [](sqlite3_stmt* row) {
-           return static_cast<int>(sqlite3_column_int64(row, 1));
-         }).value_or(defaultValue);
+  return Read<int>(key, Type::Int, [](sqlite3_stmt* row) { return static_cast<int>(sqlite3_column_int64(row, 1)); })
+      .value_or(defaultValue);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) {
-  return Read<float>(key, Type::Float, [](sqlite3_stmt* row) {
-           return static_cast<float>(sqlite3_column_double(row, 1));
-         }).value_or(defaultValue);
+  return Read<float>(key, Type::Float,
+                     [](sqlite3_stmt* row) { return static_cast<float>(sqlite3_column_double(row, 1)); })
+      .value_or(defaultValue);
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {

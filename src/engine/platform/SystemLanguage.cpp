@@ -80,22 +80,38 @@ void SystemLanguage::SetOverride(std::string code) { g_override.code = std::move
 
 const char* SystemLanguage::Name(SystemLanguageId language) {
   switch (language) {
-    case SystemLanguageId::Unknown: return "Unknown";
-    case SystemLanguageId::English: return "English";
-    case SystemLanguageId::Russian: return "Russian";
-    case SystemLanguageId::Spanish: return "Spanish";
-    case SystemLanguageId::Portuguese: return "Portuguese";
-    case SystemLanguageId::Arabic: return "Arabic";
-    case SystemLanguageId::Hindi: return "Hindi";
-    case SystemLanguageId::Turkish: return "Turkish";
-    case SystemLanguageId::Japanese: return "Japanese";
-    case SystemLanguageId::French: return "French";
-    case SystemLanguageId::Indonesian: return "Indonesian";
-    case SystemLanguageId::German: return "German";
-    case SystemLanguageId::Italian: return "Italian";
-    case SystemLanguageId::Chinese: return "Chinese";
-    case SystemLanguageId::ChineseSimplified: return "ChineseSimplified";
-    case SystemLanguageId::ChineseTraditional: return "ChineseTraditional";
+    case SystemLanguageId::Unknown:
+      return "Unknown";
+    case SystemLanguageId::English:
+      return "English";
+    case SystemLanguageId::Russian:
+      return "Russian";
+    case SystemLanguageId::Spanish:
+      return "Spanish";
+    case SystemLanguageId::Portuguese:
+      return "Portuguese";
+    case SystemLanguageId::Arabic:
+      return "Arabic";
+    case SystemLanguageId::Hindi:
+      return "Hindi";
+    case SystemLanguageId::Turkish:
+      return "Turkish";
+    case SystemLanguageId::Japanese:
+      return "Japanese";
+    case SystemLanguageId::French:
+      return "French";
+    case SystemLanguageId::Indonesian:
+      return "Indonesian";
+    case SystemLanguageId::German:
+      return "German";
+    case SystemLanguageId::Italian:
+      return "Italian";
+    case SystemLanguageId::Chinese:
+      return "Chinese";
+    case SystemLanguageId::ChineseSimplified:
+      return "ChineseSimplified";
+    case SystemLanguageId::ChineseTraditional:
+      return "ChineseTraditional";
   }
   return "Unknown";
 }

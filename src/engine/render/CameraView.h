@@ -20,7 +20,7 @@ struct Ray {
 struct CameraView {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< looks along its −Z, up +Y
-  float fieldOfView = 60.0f;                    ///< vertical, degrees
+  float fieldOfView = 60.0f;                   ///< vertical, degrees
   float nearPlane = 0.3f;
   float farPlane = 1000.0f;
   glm::ivec2 screenSize{1280, 720};

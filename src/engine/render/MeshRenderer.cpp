@@ -13,9 +13,9 @@
 namespace engine {
 
 void MeshRenderer::Reflect(Fields& f) {
-  f("mesh", mesh)("material", material)("meshScale", meshScale)("meshOffset", meshOffset).AnimatedColour("color", color)("texture", texture)(
-      "tiling", tiling)("smoothness", smoothness)("emission", emission)("unlit", unlit)("castShadows", castShadows)(
-      "receiveShadows", receiveShadows);
+  f("mesh", mesh)("material", material)("meshScale", meshScale)("meshOffset", meshOffset)
+      .AnimatedColour("color", color)("texture", texture)("tiling", tiling)("smoothness", smoothness)(
+          "emission", emission)("unlit", unlit)("castShadows", castShadows)("receiveShadows", receiveShadows);
 }
 
 void MeshRenderer::OnEnable() { RenderSystem::Enlist(this); }

@@ -43,8 +43,8 @@ float ParticleEmitter::Random01() {
 int ParticleEmitter::BurstSize() const {
   if (_settings.burstCount == 0) return 0;
   // Scaled in floating point and capped before converting, so no count can overflow an int.
-  const float scaled = std::min(static_cast<float>(_settings.burstCount) * _countScale,
-                                static_cast<float>(_settings.maxParticles));
+  const float scaled =
+      std::min(static_cast<float>(_settings.burstCount) * _countScale, static_cast<float>(_settings.maxParticles));
   return std::max(1, static_cast<int>(std::lround(scaled)));
 }
 
@@ -64,8 +64,8 @@ void ParticleEmitter::Clear() {
 
 void ParticleEmitter::Emit(int count, const glm::mat4& emitter) {
   const glm::vec3 origin(emitter[3]);
-  const glm::vec3 axisY = glm::length(glm::vec3(emitter[1])) > 0.0f ? glm::normalize(glm::vec3(emitter[1]))
-                                                                      : glm::vec3(0, 1, 0);
+  const glm::vec3 axisY =
+      glm::length(glm::vec3(emitter[1])) > 0.0f ? glm::normalize(glm::vec3(emitter[1])) : glm::vec3(0, 1, 0);
   // Any two axes perpendicular to the emitter's +Y span the spread cone.
   const glm::vec3 helper = std::abs(axisY.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
   const glm::vec3 axisX = glm::normalize(glm::cross(helper, axisY));

@@ -12,24 +12,24 @@ namespace engine {
 /// The settings of a particle effect, with defaults for a small white puff. Checked by
 /// `Validated()` once, where the effect is made.
 struct ParticleSettings {
-  int burstCount = 24;           ///< particles emitted at once when played
-  float emissionRate = 0.0f;     ///< further particles per second while emitting
-  float duration = 0.0f;         ///< seconds of emission after the burst
-  bool loop = false;             ///< emit again and again (burst each cycle)
-  float lifetimeMin = 0.35f;     ///< seconds; each particle draws between min and max
+  int burstCount = 24;        ///< particles emitted at once when played
+  float emissionRate = 0.0f;  ///< further particles per second while emitting
+  float duration = 0.0f;      ///< seconds of emission after the burst
+  bool loop = false;          ///< emit again and again (burst each cycle)
+  float lifetimeMin = 0.35f;  ///< seconds; each particle draws between min and max
   float lifetimeMax = 0.7f;
-  float speedMin = 1.5f;         ///< metres per second
+  float speedMin = 1.5f;  ///< metres per second
   float speedMax = 4.0f;
-  float sizeStart = 0.25f;       ///< metres across, at birth
-  float sizeEnd = 0.0f;          ///< at death; in between it eases linearly
+  float sizeStart = 0.25f;                       ///< metres across, at birth
+  float sizeEnd = 0.0f;                          ///< at death; in between it eases linearly
   glm::vec4 colorStart{1.0f, 1.0f, 1.0f, 1.0f};  ///< sRGB and alpha, at birth
   glm::vec4 colorEnd{1.0f, 1.0f, 1.0f, 0.0f};    ///< at death
-  float gravity = 0.0f;          ///< multiples of 9.81 m/s² downwards
-  float drag = 0.0f;             ///< fraction of speed lost per second
-  float spreadAngle = 180.0f;    ///< degrees around the emitter's +Y; 180 is every direction
-  float startRadius = 0.0f;      ///< particles start within this distance of the emitter
+  float gravity = 0.0f;                          ///< multiples of 9.81 m/s² downwards
+  float drag = 0.0f;                             ///< fraction of speed lost per second
+  float spreadAngle = 180.0f;                    ///< degrees around the emitter's +Y; 180 is every direction
+  float startRadius = 0.0f;                      ///< particles start within this distance of the emitter
   int maxParticles = 512;
-  bool additive = false;         ///< glow: colours add to the picture instead of covering it
+  bool additive = false;  ///< glow: colours add to the picture instead of covering it
 
   /// The same settings with every value in range (min ≤ max, sizes and counts not negative).
   ParticleSettings Validated() const;

@@ -13,7 +13,8 @@ void ParticleSystem::Reflect(Fields& f) {
       "lifetimeMin", s.lifetimeMin)("lifetimeMax", s.lifetimeMax)("speedMin", s.speedMin)("speedMax", s.speedMax)(
       "sizeStart", s.sizeStart)("sizeEnd", s.sizeEnd)("colorStart", s.colorStart)("colorEnd", s.colorEnd)(
       "gravity", s.gravity)("drag", s.drag)("spreadAngle", s.spreadAngle)("startRadius", s.startRadius)(
-      "maxParticles", s.maxParticles)("additive", s.additive)("playOnAwake", playOnAwake)("destroyWhenDone", destroyWhenDone);
+      "maxParticles", s.maxParticles)("additive", s.additive)("playOnAwake", playOnAwake)("destroyWhenDone",
+                                                                                          destroyWhenDone);
 }
 
 void ParticleSystem::Awake() {

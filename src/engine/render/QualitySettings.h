@@ -10,11 +10,11 @@ namespace engine {
 /// One named level of drawing cost.
 struct QualityLevel {
   std::string name;
-  int shadowResolution = 2048;  ///< shadow map texels per side; 0 draws no shadows
-  float shadowDistance = 30.0f; ///< metres from the camera that shadows cover
-  int antiAliasing = 4;         ///< multisamples; 0 or 1 is none
-  float resolutionScale = 1.0f; ///< the 3D scene is drawn at this fraction of the screen size
-  float particleScale = 1.0f;   ///< fraction of particles effects emit
+  int shadowResolution = 2048;   ///< shadow map texels per side; 0 draws no shadows
+  float shadowDistance = 30.0f;  ///< metres from the camera that shadows cover
+  int antiAliasing = 4;          ///< multisamples; 0 or 1 is none
+  float resolutionScale = 1.0f;  ///< the 3D scene is drawn at this fraction of the screen size
+  float particleScale = 1.0f;    ///< fraction of particles effects emit
 };
 
 /// The engine's quality levels and the current one, remembered between runs through a

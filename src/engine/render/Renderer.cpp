@@ -208,7 +208,8 @@ void Renderer::DrawShadows(const ViewRequest& view, glm::mat4& lightViewProj) {
   for (float d : {cam.nearPlane, reach}) {
     for (float sx : {-1.0f, 1.0f}) {
       for (float sy : {-1.0f, 1.0f}) {
-        corners[static_cast<std::size_t>(k++)] = glm::vec3(camWorld * glm::vec4(sx * d * tanX, sy * d * tanY, -d, 1.0f));
+        corners[static_cast<std::size_t>(k++)] =
+            glm::vec3(camWorld * glm::vec4(sx * d * tanX, sy * d * tanY, -d, 1.0f));
       }
     }
   }
@@ -370,8 +371,8 @@ void Renderer::DrawView(const ViewRequest& view) {
   if (!_gpu) return;
   ++_stats.views;
   ChooseDetail(view.items, view.camera, _chosen);
-  const bool shadows = view.light.has_value() && view.light->shadows && _quality.shadowResolution > 0 &&
-                       _quality.shadowDistance > 0.0f;
+  const bool shadows =
+      view.light.has_value() && view.light->shadows && _quality.shadowResolution > 0 && _quality.shadowDistance > 0.0f;
   glm::mat4 lightViewProj(1.0f);
   if (shadows) DrawShadows(view, lightViewProj);
 

@@ -29,7 +29,7 @@ struct Material;
 struct RenderEnvironment {
   glm::vec3 skyTop{0.33f, 0.58f, 0.92f};
   glm::vec3 skyHorizon{0.80f, 0.89f, 0.97f};
-  glm::vec3 skyBottom{0.62f, 0.68f, 0.74f};  ///< below the horizon
+  glm::vec3 skyBottom{0.62f, 0.68f, 0.74f};   ///< below the horizon
   glm::vec3 ambientSky{0.68f, 0.74f, 0.86f};  ///< light from above on surfaces facing up
   glm::vec3 ambientGround{0.55f, 0.52f, 0.50f};
   float ambientIntensity = 0.58f;
@@ -43,7 +43,7 @@ struct RenderEnvironment {
 /// The one directional light.
 struct DirectionalLightData {
   glm::vec3 direction{-0.45f, -0.75f, -0.35f};  ///< where the light travels (normalised on use)
-  glm::vec3 color{1.0f, 0.96f, 0.88f};       ///< sRGB
+  glm::vec3 color{1.0f, 0.96f, 0.88f};          ///< sRGB
   float intensity = 1.0f;
   bool shadows = true;
   float shadowStrength = 0.8f;  ///< 1 is black shadows, 0 none
@@ -61,7 +61,7 @@ struct DrawItem {
 struct ViewRequest {
   CameraView camera;
   glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  ///< x, y, width, height as fractions, from the bottom-left
-  bool clearWithSky = true;                     ///< false: draws over what earlier views drew
+  bool clearWithSky = true;                    ///< false: draws over what earlier views drew
   RenderEnvironment environment;
   std::optional<DirectionalLightData> light;  ///< none: ambient light only
   std::vector<DrawItem> items;
@@ -129,7 +129,7 @@ class Renderer {
   RenderTarget _scene;
   RenderTarget _resolve;
   RenderStats _stats;
-  std::vector<DrawItem> _chosen;  // the view's items, small far ones with coarse meshes (ChooseDetail)
+  std::vector<DrawItem> _chosen;   // the view's items, small far ones with coarse meshes (ChooseDetail)
   float _shadowTexelWorld = 0.0f;  // metres one shadow texel covers this frame
   std::shared_ptr<Texture> _white;
   std::optional<std::pair<unsigned, std::string>> _setupFailure;  // the context's generation, and why

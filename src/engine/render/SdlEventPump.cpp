@@ -14,27 +14,42 @@ Key KeyFromSdl(SDL_Keycode k) {
   if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
   if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<Key>(static_cast<int>(Key::Num1) + (k - SDLK_KP_1));
   switch (k) {
-    case SDLK_KP_0: return Key::Num0;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
+    case SDLK_KP_0:
+      return Key::Num0;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_SPACE:
+      return Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    default: return Key::Unknown;
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return Key::Unknown;
   }
 }
 
 int ButtonFromSdl(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -49,9 +64,7 @@ glm::vec2 PointScale(Window* window) {
   return {static_cast<float>(pixels.x) / static_cast<float>(w), static_cast<float>(pixels.y) / static_cast<float>(h)};
 }
 
-glm::vec2 DrawableSize(Window* window) {
-  return window != nullptr ? glm::vec2(window->size()) : glm::vec2(1.0f);
-}
+glm::vec2 DrawableSize(Window* window) { return window != nullptr ? glm::vec2(window->size()) : glm::vec2(1.0f); }
 
 }  // namespace
 
@@ -102,9 +115,9 @@ void SdlEventPump::Handle(const SDL_Event& event, Input& input, Window* window, 
       if (event.button.which == SDL_TOUCH_MOUSEID) return;
       const int button = ButtonFromSdl(event.button.button);
       if (button < 0) return;
-      input.QueueMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN,
-                             glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) *
-                                 PointScale(window));
+      input.QueueMouseButton(
+          button, event.type == SDL_MOUSEBUTTONDOWN,
+          glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * PointScale(window));
       return;
     }
     case SDL_MOUSEWHEEL: {

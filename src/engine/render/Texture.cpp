@@ -24,22 +24,29 @@ constexpr std::array<unsigned char, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', 
 constexpr std::uint32_t kMaxSide = 1u << 24;
 
 bool IsPng(std::string_view bytes) {
-  return bytes.size() >= kPngSignature.size() && std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) == 0;
+  return bytes.size() >= kPngSignature.size() &&
+         std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) == 0;
 }
 
 std::uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+  };
   return (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
 }
 
 bool ValidDepthForColourType(int colourType, int depth) {
   switch (colourType) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 0:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8;
     case 2:
     case 4:
-    case 6: return depth == 8 || depth == 16;
-    default: return false;
+    case 6:
+      return depth == 8 || depth == 16;
+    default:
+      return false;
   }
 }
 
@@ -58,7 +65,8 @@ std::string CheckPng(std::string_view bytes, int* width, int* height) {
     const std::uint32_t length = BigEndian32(bytes, at);
     const std::string_view type = bytes.substr(at + 4, 4);
     at += 8;
-    if (length > bytes.size() - at || bytes.size() - at - length < 4) return "chunk " + std::string(type) + " is cut short";
+    if (length > bytes.size() - at || bytes.size() - at - length < 4)
+      return "chunk " + std::string(type) + " is cut short";
     const std::string_view data = bytes.substr(at, length);
     at += static_cast<std::size_t>(length) + 4;  // and the CRC, which the decoder does not check either
     if (first != (type == "IHDR")) return "the header is not the first chunk";
@@ -72,7 +80,8 @@ std::string CheckPng(std::string_view bytes, int* width, int* height) {
       if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return "the picture's size is out of range";
       if (static_cast<std::uint64_t>(w) * h * 4 > 0x7FFFFFFFu) return "the picture is too large";
       if (!ValidDepthForColourType(colourType, depth)) return "unsupported colour type and depth";
-      if (data[10] != 0 || data[11] != 0 || static_cast<unsigned char>(data[12]) > 1) return "unsupported compression, filter or interlace";
+      if (data[10] != 0 || data[11] != 0 || static_cast<unsigned char>(data[12]) > 1)
+        return "unsupported compression, filter or interlace";
       *width = static_cast<int>(w);
       *height = static_cast<int>(h);
       palette = colourType == 3;
@@ -122,7 +131,8 @@ std::uint64_t Fnv1a(std::string_view bytes) {
 
 std::uint64_t LittleEndian(std::string_view bytes, std::size_t at, int size) {
   std::uint64_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  for (int i = size - 1; i >= 0; --i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
   return value;
 }
 
@@ -146,8 +156,8 @@ std::vector<std::uint8_t> PixelsFromCopy(std::string_view copy, std::string_view
 }
 
 /// The picture's pixels from its decoded copy, or else from decoding `bytes`.
-std::vector<std::uint8_t> DecodePicture(const std::filesystem::path& path, std::string_view bytes, int* width, int* height,
-                                        std::string* error) {
+std::vector<std::uint8_t> DecodePicture(const std::filesystem::path& path, std::string_view bytes, int* width,
+                                        int* height, std::string* error) {
   if (auto copy = FileRead::All(Texture::DecodedCopyPath(path), FileRead::kMaxAssetBytes)) {
     std::vector<std::uint8_t> pixels = PixelsFromCopy(copy.value(), bytes, width, height);
     if (!pixels.empty()) return pixels;

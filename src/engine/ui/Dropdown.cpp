@@ -21,7 +21,7 @@ void Dropdown::Reflect(Fields& f) {
   f("options", options)("value", _value)("captionText", captionText)("onValueChanged", onValueChangedCalls)(
       "itemHeight", itemHeight)("listHeight", listHeight)("itemFontSize", itemFontSize)("listSprite", listSprite)(
       "listColor", listColor)("itemColor", itemColor)("selectedItemColor", selectedItemColor)("itemTextColor",
-                                                                                               itemTextColor);
+                                                                                              itemTextColor);
 }
 
 void Dropdown::Start() {

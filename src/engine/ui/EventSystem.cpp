@@ -74,7 +74,8 @@ void EventSystem::Move(Pointer& p, glm::vec2 position) {
   std::vector<Ref<GameObject>> entered;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     GameObject* o = *it;
-    const bool was = std::any_of(p.entered.begin(), p.entered.end(), [o](const Ref<GameObject>& r) { return r.get() == o; });
+    const bool was =
+        std::any_of(p.entered.begin(), p.entered.end(), [o](const Ref<GameObject>& r) { return r.get() == o; });
     if (!was) Execute<PointerEnterHandler>(o, [&](PointerEnterHandler& h) { h.OnPointerEnter(data); });
   }
   for (GameObject* o : chain) entered.emplace_back(o);

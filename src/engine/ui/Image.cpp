@@ -19,9 +19,9 @@ std::span<const std::string_view> TumbleEnumNames(FillMethod) { return kFillName
 
 void Image::Reflect(Fields& f) {
   ReflectGraphic(f);
-  f("sprite", sprite)("imageType", type)("fillMethod", fillMethod)("fillOrigin", fillOrigin).Animated("fillAmount", fillAmount)(
-      "fillClockwise", fillClockwise)("preserveAspect", preserveAspect)("pixelsPerUnitMultiplier",
-                                                                         pixelsPerUnitMultiplier);
+  f("sprite", sprite)("imageType", type)("fillMethod", fillMethod)("fillOrigin", fillOrigin)
+      .Animated("fillAmount", fillAmount)("fillClockwise", fillClockwise)("preserveAspect", preserveAspect)(
+          "pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
 }
 
 Image::Look Image::CurrentLook() const {
@@ -80,8 +80,8 @@ void Image::Populate(UiDrawList& list, UiSystem&, const UiPlacement& placement) 
   }
   if (look.fillMethod == FillMethod::Radial360) {
     static constexpr FillOrigin kRadial[] = {FillOrigin::Bottom, FillOrigin::Right, FillOrigin::Top, FillOrigin::Left};
-    list.AddFilledRadial(texture, rect, kRadial[std::clamp(look.fillOrigin, 0, 3)], look.fillClockwise,
-                         look.fillAmount, colour);
+    list.AddFilledRadial(texture, rect, kRadial[std::clamp(look.fillOrigin, 0, 3)], look.fillClockwise, look.fillAmount,
+                         colour);
     return;
   }
   const bool horizontal = look.fillMethod == FillMethod::Horizontal;

@@ -23,11 +23,16 @@ bool ReadArgument(const nlohmann::json& j, OperationArgument& argument, ReadCont
 
 bool ReadArgumentOfKind(ArgumentKind kind, const nlohmann::json& j, OperationArgument& argument, ReadContext& ctx) {
   switch (kind) {
-    case ArgumentKind::Int: return ReadArgument<int>(j, argument, ctx);
-    case ArgumentKind::Float: return ReadArgument<float>(j, argument, ctx);
-    case ArgumentKind::String: return ReadArgument<std::string>(j, argument, ctx);
-    case ArgumentKind::Bool: return ReadArgument<bool>(j, argument, ctx);
-    case ArgumentKind::None: break;
+    case ArgumentKind::Int:
+      return ReadArgument<int>(j, argument, ctx);
+    case ArgumentKind::Float:
+      return ReadArgument<float>(j, argument, ctx);
+    case ArgumentKind::String:
+      return ReadArgument<std::string>(j, argument, ctx);
+    case ArgumentKind::Bool:
+      return ReadArgument<bool>(j, argument, ctx);
+    case ArgumentKind::None:
+      break;
   }
   return true;
 }

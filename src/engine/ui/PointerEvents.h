@@ -15,7 +15,7 @@ struct PointerEventData {
   glm::vec2 position{0.0f};
   glm::vec2 delta{0.0f};  ///< movement since the previous event of this pointer
   glm::vec2 pressPosition{0.0f};
-  glm::vec2 scrollDelta{0.0f};  ///< notches, y away from the user positive
+  glm::vec2 scrollDelta{0.0f};   ///< notches, y away from the user positive
   Ref<GameObject> pointerEnter;  ///< the top-most raycast target under the pointer
   Ref<GameObject> pointerPress;  ///< the object that took the press
   bool dragging = false;

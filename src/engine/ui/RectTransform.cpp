@@ -11,7 +11,8 @@ namespace engine {
 void RectTransform::Reflect(Fields& f) {
   // Loading writes the members directly; the object is new then, and new objects are stamped. The
   // animator stamps the transform when it writes through the animated ones.
-  f.Animated("anchorMin", _anchorMin).Animated("anchorMax", _anchorMax)("pivot", _pivot)
+  f.Animated("anchorMin", _anchorMin)
+      .Animated("anchorMax", _anchorMax)("pivot", _pivot)
       .Animated("anchoredPosition", _anchoredPosition)
       .Animated("sizeDelta", _sizeDelta);
 }

@@ -21,8 +21,8 @@ std::span<const std::string_view> TumbleEnumNames(ScrollMovement) { return kMove
 
 void ScrollRect::Reflect(Fields& f) {
   f("content", content)("viewport", viewport)("horizontal", horizontal)("vertical", vertical)(
-      "movementType", movementType)("inertia", inertia)("decelerationRate", decelerationRate)(
-      "scrollSensitivity", scrollSensitivity);
+      "movementType", movementType)("inertia", inertia)("decelerationRate", decelerationRate)("scrollSensitivity",
+                                                                                              scrollSensitivity);
 }
 
 void ScrollRect::Awake() {

@@ -6,9 +6,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/core/Component.h"
 
 namespace engine {
 
@@ -22,7 +22,10 @@ std::span<const std::string_view> TumbleEnumNames(ScrollMovement);
 /// game sizes it (e.g. to the sum of its rows' heights). Clamped movement keeps the content
 /// covering the viewport, or aligned to its top-left when smaller. After a drag the content glides
 /// on with `inertia`, slowing by `decelerationRate` per second of real time.
-class ScrollRect : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler,
+class ScrollRect : public Component,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler,
                    public ScrollHandler {
   TUMBLE_COMPONENT(ScrollRect)
 

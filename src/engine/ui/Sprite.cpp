@@ -53,7 +53,8 @@ void Sprite::RegisterLoader(Assets& assets) {
   auto atlas = std::make_shared<SpriteAtlas>();
   assets.RegisterLoader<Sprite>(
       {".png", ".jpg", ".tga", ".bmp"},
-      [atlas](Assets& a, const std::string& name, const std::filesystem::path& file) -> Result<std::shared_ptr<Sprite>> {
+      [atlas](Assets& a, const std::string& name,
+              const std::filesystem::path& file) -> Result<std::shared_ptr<Sprite>> {
         Result<std::shared_ptr<Texture>> loaded = Texture::Load(file);
         if (!loaded) return Error{file.string() + ": " + loaded.error()};
         const std::shared_ptr<Texture>& texture = loaded.value();

@@ -64,7 +64,8 @@ std::optional<SpriteAtlas::Placement> SpriteAtlas::Add(int width, int height, co
       const int sx = std::clamp(x, 0, width - 1);
       const std::size_t src = static_cast<std::size_t>((sy * width + sx) * 4);
       const std::size_t dst = static_cast<std::size_t>(((y0 + y) * kPageSize + (x0 + x)) * 4);
-      std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(src), 4, page->_pixels.begin() + static_cast<std::ptrdiff_t>(dst));
+      std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(src), 4,
+                  page->_pixels.begin() + static_cast<std::ptrdiff_t>(dst));
     }
   }
   page->_dirty = true;

@@ -29,7 +29,8 @@ class SpriteAtlas {
 
    private:
     friend class SpriteAtlas;
-    std::vector<std::uint8_t> _pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(kPageSize * kPageSize * 4), 0);
+    std::vector<std::uint8_t> _pixels =
+        std::vector<std::uint8_t>(static_cast<std::size_t>(kPageSize * kPageSize * 4), 0);
     std::shared_ptr<Texture> _texture;
     bool _dirty = true;
     int _shelfY = 0, _shelfX = 0, _shelfHeight = 0;

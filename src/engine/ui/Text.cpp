@@ -21,8 +21,9 @@ std::span<const std::string_view> TumbleEnumNames(VerticalWrapMode) { return kVe
 bool Text::Key::operator==(const Key& o) const {
   const TextLayoutSettings &a = settings, &b = o.settings;
   return a.fontSize == b.fontSize && a.box == b.box && a.alignment == b.alignment && a.wrap == b.wrap &&
-         a.truncate == b.truncate && a.bestFit == b.bestFit && a.shrinkToWidth == b.shrinkToWidth && a.minSize == b.minSize && a.maxSize == b.maxSize &&
-         a.lineSpacing == b.lineSpacing && a.reverseLines == b.reverseLines;
+         a.truncate == b.truncate && a.bestFit == b.bestFit && a.shrinkToWidth == b.shrinkToWidth &&
+         a.minSize == b.minSize && a.maxSize == b.maxSize && a.lineSpacing == b.lineSpacing &&
+         a.reverseLines == b.reverseLines;
 }
 
 void Text::Reflect(Fields& f) {
@@ -30,8 +31,7 @@ void Text::Reflect(Fields& f) {
   f("text", text)("fontSize", fontSize)("alignment", alignment)("horizontalOverflow", horizontalOverflow)(
       "verticalOverflow", verticalOverflow)("resizeTextForBestFit", resizeTextForBestFit)(
       "resizeTextMinSize", resizeTextMinSize)("resizeTextMaxSize", resizeTextMaxSize)("shrinkToFit", shrinkToFit)(
-      "lineSpacing", lineSpacing)(
-      "reverseLineOrder", reverseLineOrder);
+      "lineSpacing", lineSpacing)("reverseLineOrder", reverseLineOrder);
 }
 
 void Text::Populate(UiDrawList& list, UiSystem& ui, const UiPlacement& placement) {

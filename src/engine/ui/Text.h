@@ -74,8 +74,8 @@ class Text : public Graphic {
     bool operator==(const Look&) const = default;
   };
   Look CurrentLook() const {
-    return {drawColor(),          fontSize,          alignment,   horizontalOverflow, verticalOverflow,
-            resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize, shrinkToFit, lineSpacing,
+    return {drawColor(),          fontSize,          alignment,         horizontalOverflow, verticalOverflow,
+            resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize, shrinkToFit,        lineSpacing,
             reverseLineOrder};
   }
   Look _populatedLook;

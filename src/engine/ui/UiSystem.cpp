@@ -60,8 +60,9 @@ bool InsideClip(const std::optional<glm::vec4>& clip, glm::vec2 p) {
 
 UiSystem::UiSystem() : _atlas(_fonts) {
   if (!_fonts.AddDefaultFaces()) {
-    Log::Error("Interface fonts are missing; run scripts/install-deps (fonts-dejavu-core, fonts-lohit-deva, "
-               "fonts-droid-fallback)");
+    Log::Error(
+        "Interface fonts are missing; run scripts/install-deps (fonts-dejavu-core, fonts-lohit-deva, "
+        "fonts-droid-fallback)");
   }
 }
 
@@ -144,8 +145,8 @@ bool UiSystem::TakeOver(Transform& t, const Frame& parent, const std::optional<g
   // that walk began, handed what it was handed then.
   if (!_lastLayoutClock || _visited >= _walk.size()) return false;
   Parts& last = _walk[_visited];
-  if (last.object != &t.gameObject() || t.changeStamp() > *_lastLayoutClock ||
-      last.handedAsRoot != isRoot || !(last.handed == parent) || last.handedClip != clip) {
+  if (last.object != &t.gameObject() || t.changeStamp() > *_lastLayoutClock || last.handedAsRoot != isRoot ||
+      !(last.handed == parent) || last.handedClip != clip) {
     return false;
   }
   const std::size_t from = last.firstElement, count = last.elementCount, steps = last.steps;
@@ -176,10 +177,9 @@ void UiSystem::Visit(Transform& t, const Frame& parent, const std::optional<glm:
   parts.handedAsRoot = isRoot;
   RectTransform* rt = parts.rect;
   if (rt && !isRoot) {
-    const PlacementInputs inputs{parent.rect,      parent.toScreen,         rt->anchorMin(),
-                                 rt->anchorMax(),  rt->pivot(),             rt->anchoredPosition(),
-                                 rt->sizeDelta(),  t.localPosition(),       t.localScale(),
-                                 t.localRotation()};
+    const PlacementInputs inputs{parent.rect,    parent.toScreen,        rt->anchorMin(), rt->anchorMax(),
+                                 rt->pivot(),    rt->anchoredPosition(), rt->sizeDelta(), t.localPosition(),
+                                 t.localScale(), t.localRotation()};
     // Most elements stay where they were: the trigonometry is redone only when an input moved.
     if (parts.placedFrom != inputs) {
       glm::vec2 pivotPosition;

@@ -114,7 +114,7 @@ class UiSystem : public Subsystem {
 
  private:
   struct Frame {
-    UiRect rect;       // own units, relative to the pivot, y up
+    UiRect rect;  // own units, relative to the pivot, y up
     glm::mat3 toScreen{1.0f};
     float alpha = 1.0f;
     bool blocksRaycasts = true;
@@ -173,8 +173,8 @@ class UiSystem : public Subsystem {
   std::vector<Canvas*> _canvases;  // in the order they were enabled
   std::vector<Element> _elements;
   std::vector<Element> _lastElements;  // the previous layout's, which still subtrees copy from
-  std::vector<Parts> _walk;   // in the order the last layout walked the objects
-  std::size_t _visited = 0;  // objects walked so far in this layout
+  std::vector<Parts> _walk;            // in the order the last layout walked the objects
+  std::size_t _visited = 0;            // objects walked so far in this layout
   // The change clock when the last layout began: a transform stamped later may have changed.
   std::optional<std::uint64_t> _lastLayoutClock;
   std::uint64_t _layoutClock = 0;

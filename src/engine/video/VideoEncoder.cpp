@@ -138,7 +138,8 @@ struct VideoEncoder::State {
       av_opt_set(codec->priv_data, "preset", "veryfast", 0);
       av_opt_set(codec->priv_data, "crf", "20", 0);
     }
-    if ((code = avcodec_open2(codec, h264, nullptr)) < 0) return Fail("cannot open the H.264 encoder: " + AvError(code));
+    if ((code = avcodec_open2(codec, h264, nullptr)) < 0)
+      return Fail("cannot open the H.264 encoder: " + AvError(code));
     if ((code = avcodec_parameters_from_context(stream->codecpar, codec)) < 0) return Fail(AvError(code));
     stream->time_base = codec->time_base;
 
@@ -153,8 +154,9 @@ struct VideoEncoder::State {
     if ((code = avio_open(&format->pb, partPath.c_str(), AVIO_FLAG_WRITE)) < 0) {
       return Fail("cannot write " + partPath.string() + ": " + AvError(code));
     }
-    if ((code = avformat_write_header(format, nullptr)) < 0) return Fail("cannot write the MP4 header: " + AvError(code));
-      worker = std::thread([this] { Work(); });
+    if ((code = avformat_write_header(format, nullptr)) < 0)
+      return Fail("cannot write the MP4 header: " + AvError(code));
+    worker = std::thread([this] { Work(); });
     return {};
   }
 
@@ -237,8 +239,8 @@ void VideoEncoder::AddFrame(std::span<const std::uint8_t> rgbaTopDown) {
   std::unique_lock lock(s.mutex);
   if (s.ending || !s.failure.empty()) return;
   if (rgbaTopDown.size() != expected) {
-    s.failure = "a frame of " + std::to_string(rgbaTopDown.size()) + " bytes, not the " + std::to_string(expected) + " bytes" +
-                " of " + std::to_string(s.inputSize.x) + "x" + std::to_string(s.inputSize.y) + " RGBA";
+    s.failure = "a frame of " + std::to_string(rgbaTopDown.size()) + " bytes, not the " + std::to_string(expected) +
+                " bytes" + " of " + std::to_string(s.inputSize.x) + "x" + std::to_string(s.inputSize.y) + " RGBA";
     Log::Error("Video " + s.path.string() + ": " + s.failure);
     return;
   }

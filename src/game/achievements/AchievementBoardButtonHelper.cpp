@@ -26,8 +26,7 @@ void AchievementBoardButtonHelper::Close() {
 }
 
 void AchievementBoardButtonHelper::ReflectOperations(engine::Operations& ops) {
-  ops("Open", &AchievementBoardButtonHelper::Open)
-     ("Close", &AchievementBoardButtonHelper::Close);
+  ops("Open", &AchievementBoardButtonHelper::Open)("Close", &AchievementBoardButtonHelper::Close);
 }
 
 }  // namespace game

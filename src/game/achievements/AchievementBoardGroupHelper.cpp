@@ -8,8 +8,7 @@
 namespace game {
 
 void AchievementBoardGroupHelper::Reflect(engine::Fields& f) {
-  f("textNameGroup", textNameGroup)("background", background)("colorIdle", colorIdle)(
-      "colorChosen", colorChosen);
+  f("textNameGroup", textNameGroup)("background", background)("colorIdle", colorIdle)("colorChosen", colorChosen);
 }
 
 void AchievementBoardGroupHelper::SetData(engine::Asset<AchievementGroupSO> achievementGroupSO,
@@ -33,7 +32,8 @@ void AchievementBoardGroupHelper::SetChosen(bool chosen) {
 
 void AchievementBoardGroupHelper::Click() {
   engine::Log::Info("Click");
-  if (_achievementBoardLogic && _achievementGroupSO) _achievementBoardLogic->ChooseGroupAchievements(_achievementGroupSO);
+  if (_achievementBoardLogic && _achievementGroupSO)
+    _achievementBoardLogic->ChooseGroupAchievements(_achievementGroupSO);
 }
 
 }  // namespace game

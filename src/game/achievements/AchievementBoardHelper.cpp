@@ -17,9 +17,8 @@ AchievementProgressView ProgressView(std::int32_t points, std::int32_t pointToOp
 
 void AchievementBoardHelper::Reflect(engine::Fields& f) {
   f("imageAchievement", imageAchievement)("nameAchievement", nameAchievement)(
-      "descriptionAchievement", descriptionAchievement)("textProgress", textProgress)(
-      "imageProgress", imageProgress)("doneMark", doneMark)("colorProgress", colorProgress)(
-      "colorDone", colorDone);
+      "descriptionAchievement", descriptionAchievement)("textProgress", textProgress)("imageProgress", imageProgress)(
+      "doneMark", doneMark)("colorProgress", colorProgress)("colorDone", colorDone);
 }
 
 void AchievementBoardHelper::SetData(const AchievementSO& achievementSO, std::int32_t pointProgressGroup) {

@@ -14,8 +14,8 @@ namespace game {
 void AchievementBoardLogic::Reflect(engine::Fields& f) {
   f("parentButtonGroups", parentButtonGroups)("buttonGroupPrefab", buttonGroupPrefab)(
       "rectContentGroups", rectContentGroups)("parentAchievement", parentAchievement)(
-      "achievementPrefab", achievementPrefab)("rectContentAchievements", rectContentAchievements)(
-      "textNameGroup", textNameGroup);
+      "achievementPrefab", achievementPrefab)("rectContentAchievements", rectContentAchievements)("textNameGroup",
+                                                                                                  textNameGroup);
 }
 
 void AchievementBoardLogic::Awake() {
@@ -36,8 +36,7 @@ void AchievementBoardLogic::Relabel() {
   if (!isOpen()) return;  // a closed board is built afresh when it opens
   const engine::Asset<AchievementGroupSO> chosen = _chosen;
   const AchievementsLogic* achievements = AchievementsLogic::Instance();
-  SetGroups(achievements ? achievements->AchievementsGroupsSO()
-                         : std::vector<engine::Asset<AchievementGroupSO>>{});
+  SetGroups(achievements ? achievements->AchievementsGroupsSO() : std::vector<engine::Asset<AchievementGroupSO>>{});
   if (chosen) ChooseGroupAchievements(chosen);
 }
 
@@ -45,8 +44,7 @@ bool AchievementBoardLogic::isOpen() const { return _animator && _animator->GetB
 
 void AchievementBoardLogic::OpenBoard() {
   const AchievementsLogic* achievements = AchievementsLogic::Instance();
-  SetGroups(achievements ? achievements->AchievementsGroupsSO()
-                         : std::vector<engine::Asset<AchievementGroupSO>>{});
+  SetGroups(achievements ? achievements->AchievementsGroupsSO() : std::vector<engine::Asset<AchievementGroupSO>>{});
   if (_animator && !_animator->GetBool("Open")) _animator->SetBool("Open", true);
 }
 
@@ -130,9 +128,8 @@ void AchievementBoardLogic::SetContentHeight(const engine::Ref<engine::RectTrans
 }
 
 void AchievementBoardLogic::ReflectOperations(engine::Operations& ops) {
-  ops("OpenBoard", &AchievementBoardLogic::OpenBoard)
-     ("CloseBoard", &AchievementBoardLogic::CloseBoard)
-     ("CloseBoardAction", &AchievementBoardLogic::CloseBoardAction);
+  ops("OpenBoard", &AchievementBoardLogic::OpenBoard)("CloseBoard", &AchievementBoardLogic::CloseBoard)(
+      "CloseBoardAction", &AchievementBoardLogic::CloseBoardAction);
 }
 
 float LayoutHeight(const engine::GameObject& item) {

@@ -3,8 +3,7 @@
 namespace game {
 
 void AchievementGroupSO::Reflect(engine::Fields& f) {
-  f("groupID", groupID)("languagesAchievementGroup", languagesAchievementGroup)(
-      "achievements", achievements);
+  f("groupID", groupID)("languagesAchievementGroup", languagesAchievementGroup)("achievements", achievements);
 }
 
 std::string AchievementGroupSO::GetName() const {

@@ -21,8 +21,8 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
 }  // namespace
 
 void AchievementsLogic::Reflect(engine::Fields& f) {
-  f("achievementsGroupsSO", achievementsGroupsSO)("achievementsShow", achievementsShow)(
-      "achievementBoardLogic", achievementBoardLogic);
+  f("achievementsGroupsSO", achievementsGroupsSO)("achievementsShow", achievementsShow)("achievementBoardLogic",
+                                                                                        achievementBoardLogic);
 }
 
 AchievementsLogic* AchievementsLogic::Instance() { return g_instance.get(); }

@@ -43,9 +43,7 @@ class AchievementsLogic : public engine::Component {
 
   static AchievementsLogic* Instance();
 
-  const std::vector<engine::Asset<AchievementGroupSO>>& AchievementsGroupsSO() const {
-    return achievementsGroupsSO;
-  }
+  const std::vector<engine::Asset<AchievementGroupSO>>& AchievementsGroupsSO() const { return achievementsGroupsSO; }
   AchievementBoardLogic* AchievementBoard() const { return achievementBoardLogic.get(); }
 
   /// Adds points to a closed achievement's record (saturating at the 32-bit limits) and opens it

@@ -8,8 +8,7 @@
 namespace game {
 
 void AchievementsShowOpenLogic::Reflect(engine::Fields& f) {
-  f("nameAchievementText", nameAchievementText)("imageAchievement", imageAchievement)(
-      "endTimeout", endTimeout);
+  f("nameAchievementText", nameAchievementText)("imageAchievement", imageAchievement)("endTimeout", endTimeout);
 }
 
 void AchievementsShowOpenLogic::Awake() {

@@ -9,12 +9,11 @@ namespace game {
 
 /// An achievement's name and description in each interface language.
 struct LanguagesAchievement {
-  std::string nameEnglish, nameRussian, nameSpanish, namePortuguese, nameArabian, nameHindi,
-      nameTurkish, nameJapanese, nameFrench, nameIndonesian, nameGerman, nameItalian, nameChinese;
-  std::string descriptionEnglish, descriptionRussian, descriptionSpanish, descriptionPortuguese,
-      descriptionArabian, descriptionHindi, descriptionTurkish, descriptionJapanese,
-      descriptionFrench, descriptionIndonesian, descriptionGerman, descriptionItalian,
-      descriptionChinese;
+  std::string nameEnglish, nameRussian, nameSpanish, namePortuguese, nameArabian, nameHindi, nameTurkish, nameJapanese,
+      nameFrench, nameIndonesian, nameGerman, nameItalian, nameChinese;
+  std::string descriptionEnglish, descriptionRussian, descriptionSpanish, descriptionPortuguese, descriptionArabian,
+      descriptionHindi, descriptionTurkish, descriptionJapanese, descriptionFrench, descriptionIndonesian,
+      descriptionGerman, descriptionItalian, descriptionChinese;
 
   void Reflect(engine::Fields& f);
   /// The name or description in `language`; English for a value outside the thirteen; Arabian

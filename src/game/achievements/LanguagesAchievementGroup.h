@@ -12,8 +12,8 @@ int CurrentLanguageLocalization();
 
 /// A group's name in each interface language.
 struct LanguagesAchievementGroup {
-  std::string nameEnglish, nameRussian, nameSpanish, namePortuguese, nameArabian, nameHindi,
-      nameTurkish, nameJapanese, nameFrench, nameIndonesian, nameGerman, nameItalian, nameChinese;
+  std::string nameEnglish, nameRussian, nameSpanish, namePortuguese, nameArabian, nameHindi, nameTurkish, nameJapanese,
+      nameFrench, nameIndonesian, nameGerman, nameItalian, nameChinese;
 
   void Reflect(engine::Fields& f);
   /// The name in `language`; the English one for a value outside the thirteen; Arabian reversed.

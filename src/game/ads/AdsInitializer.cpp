@@ -1,8 +1,8 @@
 #include "game/ads/AdsInitializer.h"
 
 #include "engine/core/Log.h"
-#include "game/ads/AdsSettings.h"
 #include "game/ads/AdsPlatform.h"
+#include "game/ads/AdsSettings.h"
 
 namespace game {
 

@@ -71,8 +71,8 @@ engine::ClassWide<InForce> g_current;
 std::filesystem::path ShippedFile() {
   const std::vector<std::string> extensions{".json"};
   engine::Engine* running = engine::Engine::TryGet();
-  const std::optional<std::filesystem::path> found =
-      running ? running->assets().Resolve(kShippedAsset, extensions) : engine::Assets().Resolve(kShippedAsset, extensions);
+  const std::optional<std::filesystem::path> found = running ? running->assets().Resolve(kShippedAsset, extensions)
+                                                             : engine::Assets().Resolve(kShippedAsset, extensions);
   return found.value_or(std::filesystem::path(TUMBLE_SOURCE_ASSET_DIR) / "settings" / AdsSettings::kFileName);
 }
 
@@ -82,9 +82,10 @@ void AdsSettings::Reflect(engine::Fields& f) {
   f("interstitialUnitId", interstitialUnitId)("rewardedTripleScoreUnitId", rewardedTripleScoreUnitId)(
       "rewardedBallsRainUnitId", rewardedBallsRainUnitId)("secondaryAndroidGameId", secondaryAndroidGameId)(
       "secondaryIosGameId", secondaryIosGameId)("secondaryTestMode", secondaryTestMode)("loadSeconds", loadSeconds)(
-      "failLoads", failLoads)("countdownSeconds", countdownSeconds)("firstSessionQuietSeconds", firstSessionQuietSeconds)(
-      "secondsBetweenFullScreenAds", secondsBetweenFullScreenAds)("retryFirstDelaySeconds", retryFirstDelaySeconds)(
-      "retryMaxDelaySeconds", retryMaxDelaySeconds)("retryMaxAttempts", retryMaxAttempts);
+      "failLoads", failLoads)("countdownSeconds", countdownSeconds)(
+      "firstSessionQuietSeconds", firstSessionQuietSeconds)("secondsBetweenFullScreenAds", secondsBetweenFullScreenAds)(
+      "retryFirstDelaySeconds", retryFirstDelaySeconds)("retryMaxDelaySeconds", retryMaxDelaySeconds)(
+      "retryMaxAttempts", retryMaxAttempts);
 }
 
 engine::Result<AdsSettings> AdsSettings::Apply(const nlohmann::json& json, const AdsSettings& base) {

@@ -22,10 +22,8 @@ void AddAdsStateKeys(engine::Engine& engine) {
     const StandInAdsSdk* sdk = StandInAdsSdk::Instance();
     const auto showing = sdk ? sdk->showing() : std::nullopt;
     if (!showing) return nlohmann::json(nullptr);
-    return nlohmann::json{{"sdk", showing->sdk},
-                          {"kind", showing->kind},
-                          {"unit", showing->unit},
-                          {"secondsLeft", showing->secondsLeft}};
+    return nlohmann::json{
+        {"sdk", showing->sdk}, {"kind", showing->kind}, {"unit", showing->unit}, {"secondsLeft", showing->secondsLeft}};
   });
   engine.AddStateKey("adPause", [] {
     return nlohmann::json{{"count", AdsManager::pauseCount()}, {"audioPaused", engine::AudioListener::pause()}};

@@ -32,9 +32,7 @@ class HouseAdLogic : public engine::Behaviour {
   engine::Ref<engine::Text> caption;
   engine::Ref<engine::Text> countdown;
 
-  void Reflect(engine::Fields& f) override {
-    f("picture", picture)("caption", caption)("countdown", countdown);
-  }
+  void Reflect(engine::Fields& f) override { f("picture", picture)("caption", caption)("countdown", countdown); }
 
   struct Promotion {
     std::string caption;

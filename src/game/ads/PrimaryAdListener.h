@@ -42,9 +42,9 @@ void SubscribeAll(PrimaryAdObject& ad, L* listener) {
   ad.dismissed.Add(listener, std::function<void()>([l, source] { l->HandleDismissed(*source); }));
   ad.impression.Add(listener, std::function<void()>([l, source] { l->HandleImpression(*source); }));
   if (auto* rewarded = dynamic_cast<PrimaryRewardedAd*>(&ad)) {
-    rewarded->rewarded.Add(listener, std::function<void(int, const std::string&)>([l, source](int amount, const std::string& type) {
-                             l->HandleRewarded(*source, amount, type);
-                           }));
+    rewarded->rewarded.Add(
+        listener, std::function<void(int, const std::string&)>(
+                      [l, source](int amount, const std::string& type) { l->HandleRewarded(*source, amount, type); }));
   }
   ad.failedToShow.Add(listener, std::function<void(const std::string&)>(
                                     [l, source](const std::string& m) { l->HandleFailedToShow(*source, m); }));

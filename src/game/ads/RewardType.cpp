@@ -17,8 +17,10 @@ std::optional<RewardType> RewardTypeForId(std::string_view id) {
 
 std::string RewardIdFor(RewardType type) {
   switch (type) {
-    case RewardType::TripleScore: return kRewardIdTripleScore;
-    case RewardType::BallsRain: return kRewardIdBallsRain;
+    case RewardType::TripleScore:
+      return kRewardIdTripleScore;
+    case RewardType::BallsRain:
+      return kRewardIdBallsRain;
   }
   return {};
 }

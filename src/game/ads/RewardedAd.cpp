@@ -28,7 +28,9 @@ void RewardedAd::OnDisable() {
   _listening = false;
 }
 
-void RewardedAd::ReflectOperations(engine::Operations& ops) { ops("ClickButtonShowAd", &RewardedAd::ClickButtonShowAd); }
+void RewardedAd::ReflectOperations(engine::Operations& ops) {
+  ops("ClickButtonShowAd", &RewardedAd::ClickButtonShowAd);
+}
 
 void RewardedAd::ClickButtonShowAd() {
   if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardAd(_AdID);

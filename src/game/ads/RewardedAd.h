@@ -29,8 +29,8 @@ class RewardedAd : public engine::Behaviour {
   float noticeSeconds = 3.0f;
 
   void Reflect(engine::Fields& f) override {
-    f("AdIDAndroid", AdIDAndroid)("rewardType", rewardType)("unavailableNotice", unavailableNotice)(
-        "noticeSeconds", noticeSeconds);
+    f("AdIDAndroid", AdIDAndroid)("rewardType", rewardType)("unavailableNotice", unavailableNotice)("noticeSeconds",
+                                                                                                    noticeSeconds);
   }
 
   void ClickButtonShowAd();

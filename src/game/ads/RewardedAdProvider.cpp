@@ -16,7 +16,9 @@ double Now() { return engine::Engine::Get().time().unscaledTime(); }
 
 RewardedAdProvider* RewardedAdProvider::Instance() { return g_instance.get(); }
 
-std::string RewardedAdProvider::RewardedBlockIdTripleScore() { return AdsSettings::Current().rewardedTripleScoreUnitId; }
+std::string RewardedAdProvider::RewardedBlockIdTripleScore() {
+  return AdsSettings::Current().rewardedTripleScoreUnitId;
+}
 std::string RewardedAdProvider::RewardedBlockIdBallsRain() { return AdsSettings::Current().rewardedBallsRainUnitId; }
 
 void RewardedAdProvider::Awake() {

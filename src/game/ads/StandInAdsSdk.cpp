@@ -68,8 +68,7 @@ class StandInAd : public Base, public std::enable_shared_from_this<StandInAd<Bas
     auto self = this->shared_from_this();
     StandInAdsSdk::Showing what{"primary", _rewarded ? "rewarded" : "interstitial", _unitId, 0};
     const bool onScreen = sdk->PutOnScreen(
-        what, _rewarded,
-        [self] { self->Deliver([](StandInAd& ad) { ad.RaiseReward(); }); },
+        what, _rewarded, [self] { self->Deliver([](StandInAd& ad) { ad.RaiseReward(); }); },
         [self](bool) { self->Deliver([](StandInAd& ad) { ad.dismissed.Raise(); }); });
     if (!onScreen) {
       Deliver([](StandInAd& ad) { ad.failedToShow.Raise("Another advertisement is on screen"); });
@@ -120,37 +119,50 @@ class StandInRewardedAd final : public StandInAd<PrimaryRewardedAd> {
 
 std::string_view ErrorName(SecondaryInitError error) {
   switch (error) {
-    case SecondaryInitError::Internal: return "INTERNAL_ERROR";
-    case SecondaryInitError::InvalidArgument: return "INVALID_ARGUMENT";
+    case SecondaryInitError::Internal:
+      return "INTERNAL_ERROR";
+    case SecondaryInitError::InvalidArgument:
+      return "INVALID_ARGUMENT";
   }
   return "UNKNOWN";
 }
 
 std::string_view ErrorName(SecondaryLoadError error) {
   switch (error) {
-    case SecondaryLoadError::NotInitialized: return "NOT_INITIALIZED";
-    case SecondaryLoadError::NoFill: return "NO_FILL";
-    case SecondaryLoadError::Internal: return "INTERNAL_ERROR";
-    case SecondaryLoadError::InvalidArgument: return "INVALID_ARGUMENT";
+    case SecondaryLoadError::NotInitialized:
+      return "NOT_INITIALIZED";
+    case SecondaryLoadError::NoFill:
+      return "NO_FILL";
+    case SecondaryLoadError::Internal:
+      return "INTERNAL_ERROR";
+    case SecondaryLoadError::InvalidArgument:
+      return "INVALID_ARGUMENT";
   }
   return "UNKNOWN";
 }
 
 std::string_view ErrorName(SecondaryShowError error) {
   switch (error) {
-    case SecondaryShowError::NotInitialized: return "NOT_INITIALIZED";
-    case SecondaryShowError::NotReady: return "NOT_READY";
-    case SecondaryShowError::AlreadyShowing: return "ALREADY_SHOWING";
-    case SecondaryShowError::Internal: return "INTERNAL_ERROR";
+    case SecondaryShowError::NotInitialized:
+      return "NOT_INITIALIZED";
+    case SecondaryShowError::NotReady:
+      return "NOT_READY";
+    case SecondaryShowError::AlreadyShowing:
+      return "ALREADY_SHOWING";
+    case SecondaryShowError::Internal:
+      return "INTERNAL_ERROR";
   }
   return "UNKNOWN";
 }
 
 std::string_view CompletionName(SecondaryCompletion state) {
   switch (state) {
-    case SecondaryCompletion::Skipped: return "SKIPPED";
-    case SecondaryCompletion::Completed: return "COMPLETED";
-    case SecondaryCompletion::Unknown: return "UNKNOWN";
+    case SecondaryCompletion::Skipped:
+      return "SKIPPED";
+    case SecondaryCompletion::Completed:
+      return "COMPLETED";
+    case SecondaryCompletion::Unknown:
+      return "UNKNOWN";
   }
   return "UNKNOWN";
 }
@@ -261,14 +273,14 @@ void StandInAdsSdk::Show(const std::string& unitId, SecondaryShowListener* liste
   if (!_loadedUnits.contains(unitId)) return fail(SecondaryShowError::NotReady, "The unit has not loaded");
   // The SDK's units are rewarded or not by their set-up at the SDK's end; the stand-in goes by name.
   const bool rewarded = unitId.find("Rewarded") != std::string::npos;
-  const bool onScreen = PutOnScreen({"secondary", rewarded ? "rewarded" : "interstitial", unitId, 0}, rewarded, nullptr,
-                                    [this, alive, listener, unitId](bool watched) {
-                                      Later([alive, listener, unitId, watched] {
-                                        if (alive())
-                                          listener->OnShowComplete(unitId, watched ? SecondaryCompletion::Completed
-                                                                                   : SecondaryCompletion::Skipped);
-                                      });
-                                    });
+  const bool onScreen = PutOnScreen(
+      {"secondary", rewarded ? "rewarded" : "interstitial", unitId, 0}, rewarded, nullptr,
+      [this, alive, listener, unitId](bool watched) {
+        Later([alive, listener, unitId, watched] {
+          if (alive())
+            listener->OnShowComplete(unitId, watched ? SecondaryCompletion::Completed : SecondaryCompletion::Skipped);
+        });
+      });
   if (!onScreen) return fail(SecondaryShowError::AlreadyShowing, "Another advertisement is on screen");
   _loadedUnits.erase(unitId);
   Later([alive, listener, unitId] {

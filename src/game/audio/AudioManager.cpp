@@ -29,9 +29,8 @@ float StoredVolume(const char* key, float fallback = AudioManager::kDefaultVolum
 void AudioManager::Reflect(engine::Fields& f) { f("audioMixer", audioMixer)("clipClickSound", clipClickSound); }
 
 void AudioManager::ReflectOperations(engine::Operations& ops) {
-  ops("SoundClickButton", &AudioManager::SoundClickButton)
-     ("OffMasterGame", &AudioManager::OffMasterGame)
-     ("OnMasterGame", &AudioManager::OnMasterGame);
+  ops("SoundClickButton", &AudioManager::SoundClickButton)("OffMasterGame", &AudioManager::OffMasterGame)(
+      "OnMasterGame", &AudioManager::OnMasterGame);
 }
 
 AudioManager* AudioManager::Instance() { return g_instance.get(); }

@@ -18,8 +18,7 @@ std::span<const std::string_view> TumbleEnumNames(AudioType) { return kAudioType
 void ButtonsAudioHelper::Reflect(engine::Fields& f) { f("audioType", audioType)("image", image); }
 
 void ButtonsAudioHelper::ReflectOperations(engine::Operations& ops) {
-  ops("SetTextStyle", &ButtonsAudioHelper::SetTextStyle)
-     ("ClickButton", &ButtonsAudioHelper::ClickButton);
+  ops("SetTextStyle", &ButtonsAudioHelper::SetTextStyle)("ClickButton", &ButtonsAudioHelper::ClickButton);
 }
 
 }  // namespace game

@@ -65,7 +65,9 @@ void MusicManager::OnActiveSceneChanged(const std::string& sceneName) {
   if (_requestedMusic != wanted) SetMusic(wanted);
 }
 
-float MusicManager::TargetVolume() const { return std::isnan(volumeSource) ? 0.0f : std::clamp(volumeSource, 0.0f, 1.0f); }
+float MusicManager::TargetVolume() const {
+  return std::isnan(volumeSource) ? 0.0f : std::clamp(volumeSource, 0.0f, 1.0f);
+}
 
 void MusicManager::SetMusic(MusicType musicType) {
   if (!_audioSource) return;

@@ -21,10 +21,14 @@ std::span<const std::string_view> TumbleEnumNames(TypeSlider) { return kTypeSlid
 
 const char* PreferenceKey(TypeSlider type) {
   switch (type) {
-    case TypeSlider::Mouse: return preference_keys::kMouse;
-    case TypeSlider::Sound: return preference_keys::kSound;
-    case TypeSlider::Music: return preference_keys::kMusic;
-    case TypeSlider::Master: return preference_keys::kMaster;
+    case TypeSlider::Mouse:
+      return preference_keys::kMouse;
+    case TypeSlider::Sound:
+      return preference_keys::kSound;
+    case TypeSlider::Music:
+      return preference_keys::kMusic;
+    case TypeSlider::Master:
+      return preference_keys::kMaster;
   }
   return preference_keys::kMouse;
 }

@@ -28,8 +28,8 @@ struct BallSO {
   engine::Asset<engine::Template> prefabBall;
 
   void Reflect(engine::Fields& f) {
-    f("objectID", objectID)("costToOpen", costToOpen)("hideBeforeOpen", hideBeforeOpen)(
-        "sprite", sprite)("spriteBall", spriteBall)("prefabBall", prefabBall);
+    f("objectID", objectID)("costToOpen", costToOpen)("hideBeforeOpen", hideBeforeOpen)("sprite", sprite)(
+        "spriteBall", spriteBall)("prefabBall", prefabBall);
   }
 };
 

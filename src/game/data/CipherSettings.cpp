@@ -6,16 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Fields.h"
-#include "engine/core/Log.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
 
 namespace game {
 namespace {
 
 bool IsAscii(const std::string& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 void ReadPart(const nlohmann::json& json, const char* name, std::size_t length, std::string& out,
@@ -55,13 +54,11 @@ std::optional<CipherSettings> CipherSettings::Resolve(const std::filesystem::pat
   if (std::filesystem::exists(override, ignored)) {
     auto settings = Read(override);
     if (settings.ok()) return std::move(settings.value());
-    engine::Log::Warning("Ignored the cipher settings in " + override.string() + ": " +
-                         settings.error());
+    engine::Log::Warning("Ignored the cipher settings in " + override.string() + ": " + settings.error());
   }
   auto settings = Read(shipped);
   if (settings.ok()) return std::move(settings.value());
-  engine::Log::Error("The shipped cipher settings in " + shipped.string() +
-                     " are unusable: " + settings.error());
+  engine::Log::Error("The shipped cipher settings in " + shipped.string() + " are unusable: " + settings.error());
   return std::nullopt;
 }
 

@@ -29,8 +29,8 @@ struct Connections {
 engine::ClassWide<Connections> g_connections;
 
 template <class T>
-engine::Asset<T> ChosenOrDefault(const std::vector<engine::Asset<T>>& catalogue,
-                                 const engine::Asset<T>& fallback, const char* key) {
+engine::Asset<T> ChosenOrDefault(const std::vector<engine::Asset<T>>& catalogue, const engine::Asset<T>& fallback,
+                                 const char* key) {
   const std::string chosen = engine::PreferenceStore::Shared().GetString(key, "");
   for (const engine::Asset<T>& record : catalogue) {
     if (record && record->objectID == chosen) return record;
@@ -41,8 +41,8 @@ engine::Asset<T> ChosenOrDefault(const std::vector<engine::Asset<T>>& catalogue,
 }  // namespace
 
 void DataManager::Reflect(engine::Fields& f) {
-  f("levelsSO", levelsSO)("defaultLevel", defaultLevel)("skinsSO", skinsSO)(
-      "defaultSkin", defaultSkin)("ballsSO", ballsSO)("defaultBall", defaultBall);
+  f("levelsSO", levelsSO)("defaultLevel", defaultLevel)("skinsSO", skinsSO)("defaultSkin", defaultSkin)(
+      "ballsSO", ballsSO)("defaultBall", defaultBall);
 }
 
 DataManager* DataManager::Instance() { return g_instance.get(); }
@@ -67,8 +67,7 @@ void DataManager::Awake() {
 void DataManager::OnDestroy() { g_instance.Release(*this); }
 
 void DataManager::DataLoad() {
-  const JsonSaves saves =
-      DataSaver::LoadData<JsonSaves>(_androidJsonSavesPath).value_or(JsonSaves{});
+  const JsonSaves saves = DataSaver::LoadData<JsonSaves>(_androidJsonSavesPath).value_or(JsonSaves{});
   _currentScore = saves.score;
   _achievementsSaves = saves.achievementsSaves;
   _openedMenuObjects = saves.openedMenuObjects;
@@ -110,8 +109,7 @@ void DataManager::SetCurrentScore(std::int32_t value) {
 }
 
 bool DataManager::IsFirstSession() {
-  _isFirstSession =
-      engine::PreferenceStore::Shared().GetInt(preference_keys::kIsFirstSession, 1) != 0;
+  _isFirstSession = engine::PreferenceStore::Shared().GetInt(preference_keys::kIsFirstSession, 1) != 0;
   return _isFirstSession;
 }
 
@@ -161,23 +159,36 @@ void DataManager::NewScoreLeaderBoard(const std::string&, int) {}
 std::string DataManager::SystemLanguageAndroid() const {
   using engine::SystemLanguageId;
   switch (engine::SystemLanguage::Current()) {
-    case SystemLanguageId::Russian: return "ru";
-    case SystemLanguageId::Spanish: return "es";
-    case SystemLanguageId::Portuguese: return "pt";
-    case SystemLanguageId::Arabic: return "ar";
-    case SystemLanguageId::Turkish: return "tr";
-    case SystemLanguageId::Japanese: return "ja";
-    case SystemLanguageId::French: return "fr";
-    case SystemLanguageId::Indonesian: return "id";
-    case SystemLanguageId::German: return "de";
-    case SystemLanguageId::Italian: return "it";
+    case SystemLanguageId::Russian:
+      return "ru";
+    case SystemLanguageId::Spanish:
+      return "es";
+    case SystemLanguageId::Portuguese:
+      return "pt";
+    case SystemLanguageId::Arabic:
+      return "ar";
+    case SystemLanguageId::Turkish:
+      return "tr";
+    case SystemLanguageId::Japanese:
+      return "ja";
+    case SystemLanguageId::French:
+      return "fr";
+    case SystemLanguageId::Indonesian:
+      return "id";
+    case SystemLanguageId::German:
+      return "de";
+    case SystemLanguageId::Italian:
+      return "it";
     case SystemLanguageId::Chinese:
     case SystemLanguageId::ChineseSimplified:
-    case SystemLanguageId::ChineseTraditional: return "zh";
+    case SystemLanguageId::ChineseTraditional:
+      return "zh";
     // The interface ships in Hindi, so a Hindi device is told so instead of getting English.
-    case SystemLanguageId::Hindi: return "hi";
+    case SystemLanguageId::Hindi:
+      return "hi";
     case SystemLanguageId::English:
-    case SystemLanguageId::Unknown: return "en";
+    case SystemLanguageId::Unknown:
+      return "en";
   }
   return "en";
 }

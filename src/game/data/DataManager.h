@@ -77,13 +77,9 @@ class DataManager : public engine::Component {
   const std::string& CurrentLanguage() const { return _currentLanguage; }
   void SetCurrentLanguage(std::string language) { _currentLanguage = std::move(language); }
   const std::vector<AchievementSave>& AchievementsSaves() const { return _achievementsSaves; }
-  void SetAchievementsSaves(std::vector<AchievementSave> saves) {
-    _achievementsSaves = std::move(saves);
-  }
+  void SetAchievementsSaves(std::vector<AchievementSave> saves) { _achievementsSaves = std::move(saves); }
   const std::vector<std::string>& OpenedMenuObjects() const { return _openedMenuObjects; }
-  void SetOpenedMenuObjects(std::vector<std::string> objects) {
-    _openedMenuObjects = std::move(objects);
-  }
+  void SetOpenedMenuObjects(std::vector<std::string> objects) { _openedMenuObjects = std::move(objects); }
   bool CanSave() const { return _canSave; }
   void SetCanSave(bool canSave) { _canSave = canSave; }
 

@@ -1,10 +1,10 @@
 #include "game/data/DataSaver.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <set>
-#include <cassert>
 #include <system_error>
 
 #include "engine/core/Assets.h"
@@ -51,8 +51,8 @@ bool Exists(const std::filesystem::path& path) {
 
 // Reading undoes layer 5: each byte is one character, and a byte above 0x7F reads as "?".
 std::string BytesToAscii(std::string bytes) {
-  std::replace_if(bytes.begin(), bytes.end(),
-                  [](char c) { return static_cast<unsigned char>(c) > 0x7F; }, '?');
+  std::replace_if(
+      bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; }, '?');
   return bytes;
 }
 
@@ -103,11 +103,10 @@ std::filesystem::path DataSaver::ShippedCipherFile() {
   // Found like any asset, so an installed game with its own asset folders brings its own pair.
   const std::vector<std::string> extensions{".json"};
   engine::Engine* running = engine::Engine::TryGet();
-  const std::optional<std::filesystem::path> found =
-      running ? running->assets().Resolve(kShippedCipherAsset, extensions)
-              : engine::Assets().Resolve(kShippedCipherAsset, extensions);
-  return found.value_or(std::filesystem::path(TUMBLE_SOURCE_ASSET_DIR) / "settings" /
-                        CipherSettings::kFileName);
+  const std::optional<std::filesystem::path> found = running
+                                                         ? running->assets().Resolve(kShippedCipherAsset, extensions)
+                                                         : engine::Assets().Resolve(kShippedCipherAsset, extensions);
+  return found.value_or(std::filesystem::path(TUMBLE_SOURCE_ASSET_DIR) / "settings" / CipherSettings::kFileName);
 }
 
 void DataSaver::SetShippedCipherFile(std::filesystem::path file) {
@@ -116,8 +115,8 @@ void DataSaver::SetShippedCipherFile(std::filesystem::path file) {
 }
 
 void DataSaver::SetCipher(std::optional<CipherSettings> settings) {
-  assert((!settings || (settings->key.size() == engine::Crypto::kKeySize &&
-                        settings->iv.size() == engine::Crypto::kIvSize)) &&
+  assert((!settings ||
+          (settings->key.size() == engine::Crypto::kKeySize && settings->iv.size() == engine::Crypto::kIvSize)) &&
          "SetCipher needs a 32-character key and a 16-character iv");
   g_cipher.given = std::move(settings);
   g_cipher.resolved = false;
@@ -153,9 +152,7 @@ void DataSaver::ToAsciiInPlace(std::string& utf8) {
     utf8[out++] = '?';
     // One character, one "?": skip the continuation bytes of a lead byte.
     const int continuation = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-    for (int k = 0; k < continuation && i < utf8.size() &&
-                    (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80;
-         ++k) {
+    for (int k = 0; k < continuation && i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80; ++k) {
       ++i;
     }
   }
@@ -189,8 +186,9 @@ engine::Result<std::string> DataSaver::AESDecryption(std::string_view inputData)
 void DataSaver::SaveText(std::string* json, const std::string& error, std::string_view dataFileName) {
   const std::filesystem::path file = FileFor(dataFileName);
   if (SavesHeld(file)) {
-    return FailedWrite(file, "HeldError: the file there could not be read or moved aside; it is "
-                             "kept as it is and not saved over this run");
+    return FailedWrite(file,
+                       "HeldError: the file there could not be read or moved aside; it is "
+                       "kept as it is and not saved over this run");
   }
   if (!json) return FailedWrite(file, error);
   const auto content = AESEncryption(*json);
@@ -243,8 +241,8 @@ void DataSaver::Undecodable(std::string_view dataFileName, const std::string& wh
   if (kept.ok()) {
     Log::Warning("Kept the undecodable file as: " + LoggedPath(kept.value()) +
                  " (to recover it, put the key and iv it was saved with in " +
-                 (engine::Folders::Config() / CipherSettings::kFileName).string() +
-                 " and rename it back to " + file.filename().string() + ")");
+                 (engine::Folders::Config() / CipherSettings::kFileName).string() + " and rename it back to " +
+                 file.filename().string() + ")");
     return;
   }
   Log::Error("Failed To Keep Data: " + kept.error() + "; " + LoggedPath(file) +

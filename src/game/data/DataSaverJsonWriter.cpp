@@ -90,13 +90,27 @@ void SaveJsonWriter::Text(std::string_view text) {
     _out.append(text.substr(run, i - run));
     run = i + 1;
     switch (c) {
-      case '"': _out.append("\\\""); break;
-      case '\\': _out.append("\\\\"); break;
-      case '\b': _out.append("\\b"); break;
-      case '\f': _out.append("\\f"); break;
-      case '\n': _out.append("\\n"); break;
-      case '\r': _out.append("\\r"); break;
-      case '\t': _out.append("\\t"); break;
+      case '"':
+        _out.append("\\\"");
+        break;
+      case '\\':
+        _out.append("\\\\");
+        break;
+      case '\b':
+        _out.append("\\b");
+        break;
+      case '\f':
+        _out.append("\\f");
+        break;
+      case '\n':
+        _out.append("\\n");
+        break;
+      case '\r':
+        _out.append("\\r");
+        break;
+      case '\t':
+        _out.append("\\t");
+        break;
       default: {
         static constexpr char kHex[] = "0123456789abcdef";
         const auto byte = static_cast<unsigned char>(c);

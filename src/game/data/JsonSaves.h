@@ -26,8 +26,8 @@ struct JsonSaves {
   /// lists exist after reading.
   template <class Self, class F>
   static void Keys(Self& self, F&& f) {
-    f("isFirstSession", self.isFirstSession)("language", self.language)("hasLoad", self.hasLoad)(
-        "score", self.score)("achievementsSaves", self.achievementsSaves)("openedMenuObjects", self.openedMenuObjects);
+    f("isFirstSession", self.isFirstSession)("language", self.language)("hasLoad", self.hasLoad)("score", self.score)(
+        "achievementsSaves", self.achievementsSaves)("openedMenuObjects", self.openedMenuObjects);
   }
   void Reflect(engine::Fields& f) { Keys(*this, f); }
 };

@@ -28,8 +28,8 @@ struct LevelSO {
   engine::Asset<engine::Template> prefabLevel;
 
   void Reflect(engine::Fields& f) {
-    f("objectID", objectID)("costToOpen", costToOpen)("multiply", multiply)(
-        "hideBeforeOpen", hideBeforeOpen)("sprite", sprite)("prefabLevel", prefabLevel);
+    f("objectID", objectID)("costToOpen", costToOpen)("multiply", multiply)("hideBeforeOpen", hideBeforeOpen)(
+        "sprite", sprite)("prefabLevel", prefabLevel);
   }
 };
 

@@ -19,7 +19,9 @@ namespace game {
 /// writers below walk the same list, so a key can never be written under one name and read
 /// under another.
 template <class T>
-concept SavedRecord = engine::Reflectable<T> && requires(T& t, engine::Fields& f) { T::Keys(t, f); };
+concept SavedRecord = engine::Reflectable<T> && requires(T& t, engine::Fields& f) {
+  T::Keys(t, f);
+};
 
 /// Reads a saved record whole, or not at all: a value of the wrong type anywhere (a text for a
 /// number, a number beyond 32 bits, a list holding something else) refuses the record with every

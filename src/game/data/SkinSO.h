@@ -36,9 +36,8 @@ struct SkinSO {
   }
 
   void Reflect(engine::Fields& f) {
-    f("objectID", objectID)("costToOpen", costToOpen)("multiply", multiply)(
-        "hideBeforeOpen", hideBeforeOpen)("sprite", sprite)("materialSkin", materialSkin)(
-        "textureSkin", textureSkin);
+    f("objectID", objectID)("costToOpen", costToOpen)("multiply", multiply)("hideBeforeOpen", hideBeforeOpen)(
+        "sprite", sprite)("materialSkin", materialSkin)("textureSkin", textureSkin);
   }
 };
 

@@ -39,8 +39,8 @@ class DebugViewing : public engine::Behaviour {
   engine::Ref<engine::GameObject> overlay;
 
   void Reflect(engine::Fields& f) override {
-    f("cubeRotation", cubeRotation)("timeScale", timeScale)("audioPause", audioPause)("frameRate", frameRate)(
-        "overlay", overlay);
+    f("cubeRotation", cubeRotation)("timeScale", timeScale)("audioPause", audioPause)("frameRate", frameRate)("overlay",
+                                                                                                              overlay);
   }
 
   void Awake() override;

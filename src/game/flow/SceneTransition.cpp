@@ -127,8 +127,7 @@ void SceneTransition::OnDestroy() {
 void SceneTransition::Update() {
   if (Instance() != this || !g_switching.sceneIsSwitching) return;
   ShowProgress();
-  if (!_endFired && _loadingSceneOperation && _loadingSceneOperation->isDone() &&
-      _loadingSceneOperation->failed()) {
+  if (!_endFired && _loadingSceneOperation && _loadingSceneOperation->isDone() && _loadingSceneOperation->failed()) {
     StayInTheOldScene();
   }
 }
@@ -151,9 +150,9 @@ void SceneTransition::ShowProgress() {
 }
 
 void SceneTransition::ReflectOperations(engine::Operations& ops) {
-  ops("AnimationLoadingStart", &SceneTransition::AnimationLoadingStart)
-     ("AnimationLoadingEnd", &SceneTransition::AnimationLoadingEnd)
-     ("ActionCloseTransition", &SceneTransition::ActionCloseTransition);
+  ops("AnimationLoadingStart", &SceneTransition::AnimationLoadingStart)(
+      "AnimationLoadingEnd", &SceneTransition::AnimationLoadingEnd)("ActionCloseTransition",
+                                                                    &SceneTransition::ActionCloseTransition);
 }
 
 void SceneTransition::SetBlocking(bool blocking) {

@@ -28,8 +28,8 @@ namespace {
 
 engine::SingleInstance<BodyHitSystem, engine::kLatestWins> g_instance;
 
-constexpr std::array<std::string_view, 11> kBodyPartNames = {"Head",        "BodyTop",    "LeftTopHand", "LeftHand",
-                                                             "RightTopHand", "RightHand", "BodyDown",    "LeftTopLeg",
+constexpr std::array<std::string_view, 11> kBodyPartNames = {"Head",         "BodyTop",     "LeftTopHand", "LeftHand",
+                                                             "RightTopHand", "RightHand",   "BodyDown",    "LeftTopLeg",
                                                              "LeftLeg",      "RightTopLeg", "RightLeg"};
 
 constexpr std::int32_t kAchievementScore = 500000;
@@ -50,11 +50,9 @@ void BodyHitSystem::Reflect(engine::Fields& f) {
 }
 
 void BodyHitSystem::ReflectOperations(engine::Operations& ops) {
-  ops("ResetHealth", &BodyHitSystem::ResetHealth)
-     ("RestartLevel", &BodyHitSystem::RestartLevel)
-     ("MainMenu", &BodyHitSystem::MainMenu)
-     ("SaveScore", &BodyHitSystem::SaveScore)
-     ("TripleScore", &BodyHitSystem::TripleScore);
+  ops("ResetHealth", &BodyHitSystem::ResetHealth)("RestartLevel", &BodyHitSystem::RestartLevel)(
+      "MainMenu", &BodyHitSystem::MainMenu)("SaveScore", &BodyHitSystem::SaveScore)("TripleScore",
+                                                                                    &BodyHitSystem::TripleScore);
 }
 
 void BodyHitSystem::Awake() {
@@ -77,8 +75,11 @@ void BodyHitSystem::OnDestroy() {
 void BodyHitSystem::Update() {
   // The number keys of the main row set the target frame rate; with several at once the highest
   // key wins because they are applied in order.
-  static constexpr std::array<std::pair<engine::Key, int>, 5> kRates = {
-      {{engine::Key::Num1, 999}, {engine::Key::Num2, 60}, {engine::Key::Num3, 30}, {engine::Key::Num4, 15}, {engine::Key::Num5, 5}}};
+  static constexpr std::array<std::pair<engine::Key, int>, 5> kRates = {{{engine::Key::Num1, 999},
+                                                                         {engine::Key::Num2, 60},
+                                                                         {engine::Key::Num3, 30},
+                                                                         {engine::Key::Num4, 15},
+                                                                         {engine::Key::Num5, 5}}};
   engine::Engine& e = engine::Engine::Get();
   for (const auto& [key, fps] : kRates) {
     if (e.input().GetKeyDown(key)) e.time().SetTargetFrameRate(fps);
@@ -143,17 +144,28 @@ engine::Routine BodyHitSystem::ScoreAddAnimation() {
 
 engine::Image* BodyHitSystem::DiagramImage(BodyParts part) const {
   switch (part) {
-    case BodyParts::Head: return imageHead.get();
-    case BodyParts::BodyTop: return imageBodyTop.get();
-    case BodyParts::LeftTopHand: return imageLeftTopHand.get();
-    case BodyParts::LeftHand: return imageLeftHand.get();
-    case BodyParts::RightTopHand: return imageRightTopHand.get();
-    case BodyParts::RightHand: return imageRightHand.get();
-    case BodyParts::BodyDown: return imageBodyDown.get();
-    case BodyParts::LeftTopLeg: return imageLeftTopLeg.get();
-    case BodyParts::LeftLeg: return imageLeftLeg.get();
-    case BodyParts::RightTopLeg: return imageRightTopLeg.get();
-    case BodyParts::RightLeg: return imageRightLeg.get();
+    case BodyParts::Head:
+      return imageHead.get();
+    case BodyParts::BodyTop:
+      return imageBodyTop.get();
+    case BodyParts::LeftTopHand:
+      return imageLeftTopHand.get();
+    case BodyParts::LeftHand:
+      return imageLeftHand.get();
+    case BodyParts::RightTopHand:
+      return imageRightTopHand.get();
+    case BodyParts::RightHand:
+      return imageRightHand.get();
+    case BodyParts::BodyDown:
+      return imageBodyDown.get();
+    case BodyParts::LeftTopLeg:
+      return imageLeftTopLeg.get();
+    case BodyParts::LeftLeg:
+      return imageLeftLeg.get();
+    case BodyParts::RightTopLeg:
+      return imageRightTopLeg.get();
+    case BodyParts::RightLeg:
+      return imageRightLeg.get();
   }
   return nullptr;  // a value outside the eleven parts tints nothing
 }

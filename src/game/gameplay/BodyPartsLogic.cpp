@@ -70,8 +70,8 @@ void BodyPartsLogic::OnCollisionEnter(const engine::Collision& collision) {
   }
 
   const double now = engine::Engine::Get().time().time();
-  if (auto* trampoline = other->GetComponent<Trampoline>(); trampoline && _nextTimeTrapmpolineJump < now &&
-                                                             !collision.contacts.empty()) {
+  if (auto* trampoline = other->GetComponent<Trampoline>();
+      trampoline && _nextTimeTrapmpolineJump < now && !collision.contacts.empty()) {
     const float k = std::clamp(glm::length(UnitOrZero(collision.relativeVelocity)), 0.15f, 1.0f);
     PushThisBodyPart(collision.contacts.front().normal, trampoline->PowerBounce() * k);
     _nextTimeTrapmpolineJump = now + kTrampolineCooldown;
@@ -84,8 +84,9 @@ void BodyPartsLogic::HitEffect(const engine::Collision& collision, float percent
   const double now = e.time().time();
   if (_timeNextHitParticle > now || collision.contacts.empty() || !hitParticle) return;
   const int index = e.random().Range(0, static_cast<int>(collision.contacts.size()));
-  engine::GameObject* effect = engine::Instantiate(*hitParticle, collision.contacts[static_cast<std::size_t>(index)].point,
-                                                   hitParticle->root().transform().localRotation());
+  engine::GameObject* effect =
+      engine::Instantiate(*hitParticle, collision.contacts[static_cast<std::size_t>(index)].point,
+                          hitParticle->root().transform().localRotation());
   effect->transform().SetLocalScale(effect->transform().localScale() * percent);
   ReplaySystem::NoteEffect(ReplayEffect::Placed(hitParticle, *effect));
   _timeNextHitParticle = now + static_cast<double>(e.random().Range(0.1f, 0.4f));

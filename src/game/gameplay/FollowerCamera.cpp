@@ -43,8 +43,9 @@ glm::quat FollowerCamera::PivotRotation(float pitch, float yaw) {
 
 void FollowerCamera::Reflect(engine::Fields& f) {
   f("cameraTransform", cameraTransform)("layerObstacles", layerObstacles)("clampRotationXMin", clampRotationXMin)(
-      "clampRotationXMax", clampRotationXMax)("startDistanceZoom", startDistanceZoom)("minDistanceZoom", minDistanceZoom)(
-      "maxDistanceZoom", maxDistanceZoom)("speed", speed)("turnSpeedHor", turnSpeedHor)("turnSpeedVer", turnSpeedVer);
+      "clampRotationXMax", clampRotationXMax)("startDistanceZoom", startDistanceZoom)(
+      "minDistanceZoom", minDistanceZoom)("maxDistanceZoom", maxDistanceZoom)("speed", speed)(
+      "turnSpeedHor", turnSpeedHor)("turnSpeedVer", turnSpeedVer);
 }
 
 void FollowerCamera::Awake() {
@@ -57,9 +58,7 @@ void FollowerCamera::Awake() {
   _mouseID = (data && !data->IsMobile()) ? 1 : 0;
 }
 
-void FollowerCamera::OnDisable() {
-  g_instance.Release(*this);
-}
+void FollowerCamera::OnDisable() { g_instance.Release(*this); }
 
 void FollowerCamera::SetTargetTransform(engine::GameObject* target) {
   if (!target || !cameraTransform) return;
@@ -89,7 +88,8 @@ void FollowerCamera::Update() {
   const float distance = glm::length(toCamera);
   if (distance > 1e-5f) {
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(targetPosition, toCamera / distance, hit, distance + kRayMargin, layerObstacles.bits)) {
+    if (engine::Physics::Raycast(targetPosition, toCamera / distance, hit, distance + kRayMargin,
+                                 layerObstacles.bits)) {
       cam.SetPosition(hit.point);
       _canMoveCamera = false;
     } else {

@@ -89,9 +89,8 @@ void AddGameplayStateKeys(engine::Engine& engine) {
       const glm::vec3 p = body->position();
       const glm::quat q = body->rotation();
       const glm::vec3 v = body->velocity();
-      parts[body->gameObject().name()] = {{"position", {p.x, p.y, p.z}},
-                                          {"rotation", {q.w, q.x, q.y, q.z}},
-                                          {"velocity", {v.x, v.y, v.z}}};
+      parts[body->gameObject().name()] = {
+          {"position", {p.x, p.y, p.z}}, {"rotation", {q.w, q.x, q.y, q.z}}, {"velocity", {v.x, v.y, v.z}}};
     }
     return parts;
   });

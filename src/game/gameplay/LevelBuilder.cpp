@@ -19,7 +19,8 @@ void LevelBuilder::Awake() {
   }
   // Placed at the builder's origin before it awakes, keeping the template's rotation and scale.
   const engine::Transform& root = level->prefabLevel->root().transform();
-  engine::Instantiate(*level->prefabLevel, transform().position(), transform().rotation() * root.localRotation(), &transform());
+  engine::Instantiate(*level->prefabLevel, transform().position(), transform().rotation() * root.localRotation(),
+                      &transform());
   achievement_reports::LevelPlayed(level->objectID);
 }
 

@@ -8,8 +8,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/gameplay/BodyHitSystem.h"
 #include "game/gameplay/AchievementReports.h"
+#include "game/gameplay/BodyHitSystem.h"
 #include "game/gameplay/BodyPartsLogic.h"
 #include "game/gameplay/FollowerCamera.h"
 #include "game/gameplay/PlayerSpawnManager.h"
@@ -21,8 +21,8 @@ constexpr double kHitSoundGap = 0.25;
 }
 
 void PlayerLogic::Reflect(engine::Fields& f) {
-  f("targetForCamera", targetForCamera)("hitClips", hitClips)("nameAnimation", nameAnimation)(
-      "numberAnimations", numberAnimations);
+  f("targetForCamera", targetForCamera)("hitClips", hitClips)("nameAnimation", nameAnimation)("numberAnimations",
+                                                                                              numberAnimations);
 }
 
 std::string PlayerLogic::AnimationName() {
@@ -34,7 +34,8 @@ void PlayerLogic::Awake() {
   _animator = GetComponent<engine::Animator>();
   if (_animator) _animator->Play(AnimationName());
   _bodyPartsLogics.clear();
-  for (BodyPartsLogic* part : gameObject().GetComponentsInChildren<BodyPartsLogic>(true)) _bodyPartsLogics.emplace_back(part);
+  for (BodyPartsLogic* part : gameObject().GetComponentsInChildren<BodyPartsLogic>(true))
+    _bodyPartsLogics.emplace_back(part);
   if (targetForCamera) _rigidbodyWaitStop = targetForCamera->GetComponent<engine::Rigidbody>();
   _audioSource = gameObject().GetComponentInChildren<engine::AudioSource>(true);
 }

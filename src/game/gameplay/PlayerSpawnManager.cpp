@@ -19,9 +19,7 @@ void PlayerSpawnManager::Reflect(engine::Fields& f) { f("prefabPlayer", prefabPl
 
 void PlayerSpawnManager::Awake() { g_instance.Claim(*this); }
 
-void PlayerSpawnManager::OnDisable() {
-  g_instance.Release(*this);
-}
+void PlayerSpawnManager::OnDisable() { g_instance.Release(*this); }
 
 void PlayerSpawnManager::SpawnPlayer(bool killed) {
   if (killed) {

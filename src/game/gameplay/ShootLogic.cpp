@@ -48,9 +48,7 @@ void ShootLogic::Awake() {
 
 void ShootLogic::Start() { _camera = gameObject().GetComponentInChildren<engine::Camera>(); }
 
-void ShootLogic::OnDestroy() {
-  g_instance.Release(*this);
-}
+void ShootLogic::OnDestroy() { g_instance.Release(*this); }
 
 void ShootLogic::SetCurrentNumberBalls(std::int32_t value) {
   _currentNumberBalls = value;

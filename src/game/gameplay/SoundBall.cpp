@@ -7,7 +7,9 @@
 
 namespace game {
 
-void SoundBall::Reflect(engine::Fields& f) { f("audioSource", audioSource)("clip", clip)("delayBetweenPlay", delayBetweenPlay); }
+void SoundBall::Reflect(engine::Fields& f) {
+  f("audioSource", audioSource)("clip", clip)("delayBetweenPlay", delayBetweenPlay);
+}
 
 void SoundBall::Awake() {
   if (audioSource) _defaultVolume = audioSource->volume;

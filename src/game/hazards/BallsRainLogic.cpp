@@ -31,9 +31,7 @@ void BallsRainLogic::ReflectOperations(engine::Operations& ops) { ops("StartRain
 
 void BallsRainLogic::Awake() { g_instance.Claim(*this); }
 
-void BallsRainLogic::OnDestroy() {
-  g_instance.Release(*this);
-}
+void BallsRainLogic::OnDestroy() { g_instance.Release(*this); }
 
 void BallsRainLogic::StartRain() { StartRoutine(RainLogic()); }
 

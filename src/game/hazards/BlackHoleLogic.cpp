@@ -10,8 +10,8 @@
 
 namespace game {
 namespace {
-constexpr float kCoreFraction = 0.02f;     // a part this close (of the radius) turns the field outward
-constexpr float kReleaseFraction = 0.4f;   // a pushed part this far turns it back inward
+constexpr float kCoreFraction = 0.02f;    // a part this close (of the radius) turns the field outward
+constexpr float kReleaseFraction = 0.4f;  // a pushed part this far turns it back inward
 constexpr std::int32_t kStepsPerApplication = 3;
 }  // namespace
 

@@ -11,8 +11,8 @@ namespace game {
 
 void CannonLogic::Reflect(engine::Fields& f) {
   f("prefabBall", prefabBall)("pointShoot", pointShoot)("minDelayBetweenShoots", minDelayBetweenShoots)(
-      "maxDelayBetweenShoots", maxDelayBetweenShoots)("audioSource", audioSource)("audioClip", audioClip)(
-      "particle", particle);
+      "maxDelayBetweenShoots", maxDelayBetweenShoots)("audioSource", audioSource)("audioClip", audioClip)("particle",
+                                                                                                          particle);
 }
 
 double CannonLogic::NextDelay() const {

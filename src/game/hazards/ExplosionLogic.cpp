@@ -12,8 +12,8 @@
 namespace game {
 
 void ExplosionLogic::Reflect(engine::Fields& f) {
-  f("radiusExplosion", radiusExplosion)("powerExplosion", powerExplosion)("curvePower", curvePower)(
-      "playOnStart", playOnStart);
+  f("radiusExplosion", radiusExplosion)("powerExplosion", powerExplosion)("curvePower", curvePower)("playOnStart",
+                                                                                                    playOnStart);
 }
 
 void ExplosionLogic::Start() {

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"

@@ -16,12 +16,10 @@ namespace {
 
 using NameFields = std::array<std::vector<std::string> GraphicSettings::*, kLanguageCount>;
 constexpr NameFields kFields{
-    &GraphicSettings::textEnglish,    &GraphicSettings::textRussian,
-    &GraphicSettings::textSpanish,    &GraphicSettings::textPortuguese,
-    &GraphicSettings::textArabian,    &GraphicSettings::textHindi,
-    &GraphicSettings::textTurkish,    &GraphicSettings::textJapanese,
-    &GraphicSettings::textFrench,     &GraphicSettings::textIndonesian,
-    &GraphicSettings::textGerman,     &GraphicSettings::textItalian,
+    &GraphicSettings::textEnglish,    &GraphicSettings::textRussian,  &GraphicSettings::textSpanish,
+    &GraphicSettings::textPortuguese, &GraphicSettings::textArabian,  &GraphicSettings::textHindi,
+    &GraphicSettings::textTurkish,    &GraphicSettings::textJapanese, &GraphicSettings::textFrench,
+    &GraphicSettings::textIndonesian, &GraphicSettings::textGerman,   &GraphicSettings::textItalian,
     &GraphicSettings::textChinese};
 
 }  // namespace
@@ -32,9 +30,7 @@ void GraphicSettings::Reflect(engine::Fields& f) {
   f("nameKeys", nameKeys);
 }
 
-void GraphicSettings::ReflectOperations(engine::Operations& ops) {
-  ops("SetQuality", &GraphicSettings::SetQuality);
-}
+void GraphicSettings::ReflectOperations(engine::Operations& ops) { ops("SetQuality", &GraphicSettings::SetQuality); }
 
 engine::QualitySettings* GraphicSettings::Quality() {
   auto* render = engine::FindSubsystem<engine::RenderSystem>();

@@ -30,9 +30,8 @@ class GraphicSettings : public engine::Behaviour {
  public:
   engine::Ref<engine::Dropdown> dropdown;
   engine::Ref<engine::Text> labelText;
-  std::vector<std::string> textEnglish, textRussian, textSpanish, textPortuguese, textArabian,
-      textHindi, textTurkish, textJapanese, textFrench, textIndonesian, textGerman, textItalian,
-      textChinese;
+  std::vector<std::string> textEnglish, textRussian, textSpanish, textPortuguese, textArabian, textHindi, textTurkish,
+      textJapanese, textFrench, textIndonesian, textGerman, textItalian, textChinese;
   std::vector<TextKey> nameKeys;
 
   /// Raised by SetQuality with the level just applied.

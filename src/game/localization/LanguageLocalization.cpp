@@ -27,12 +27,14 @@ std::string ReversedCharacters(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = 1;
     const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead >= 0xF0) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC0) length = 2;
+    if (lead >= 0xF0)
+      length = 4;
+    else if (lead >= 0xE0)
+      length = 3;
+    else if (lead >= 0xC0)
+      length = 2;
     std::size_t end = i + 1;
-    while (end < text.size() && end < i + length &&
-           (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+    while (end < text.size() && end < i + length && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
       ++end;
     }
     characters.push_back(text.substr(i, end - i));
@@ -46,8 +48,7 @@ std::string ReversedCharacters(const std::string& text) {
 }
 
 std::string ShownIn(int language, const std::string& text) {
-  return language == static_cast<int>(LanguageLocalization::Arabian) ? ReversedCharacters(text)
-                                                                      : text;
+  return language == static_cast<int>(LanguageLocalization::Arabian) ? ReversedCharacters(text) : text;
 }
 
 }  // namespace game

@@ -28,8 +28,8 @@ enum class LanguageLocalization : int {
 inline constexpr int kLanguageCount = 13;
 
 inline constexpr std::array<std::string_view, kLanguageCount> kLanguageNames{
-    "English", "Russian", "Spanish",    "Portuguese", "Arabian", "Hindi",  "Turkish",
-    "Japanese", "French", "Indonesian", "German",     "Italian", "Chinese"};
+    "English",  "Russian", "Spanish",    "Portuguese", "Arabian", "Hindi",  "Turkish",
+    "Japanese", "French",  "Indonesian", "German",     "Italian", "Chinese"};
 
 std::span<const std::string_view> TumbleEnumNames(LanguageLocalization);
 

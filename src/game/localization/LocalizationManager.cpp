@@ -20,10 +20,9 @@ struct Warned {
 engine::ClassWide<Warned> g_warned;
 
 int Refused(int number, const char* what) {
-  engine::Log::Warning(std::string(what) + " language " + std::to_string(number) +
-                       " is not one of the " + std::to_string(kLanguageCount) +
-                       " interface languages (0-" + std::to_string(kLanguageCount - 1) +
-                       "): English is used");
+  engine::Log::Warning(std::string(what) + " language " + std::to_string(number) + " is not one of the " +
+                       std::to_string(kLanguageCount) + " interface languages (0-" +
+                       std::to_string(kLanguageCount - 1) + "): English is used");
   return static_cast<int>(LanguageLocalization::English);
 }
 
@@ -53,9 +52,18 @@ void LocalizationManager::SwitchLanguage(int languageNumber) {
 LanguageLocalization LocalizationManager::LanguageForCode(const std::string& code) {
   using L = LanguageLocalization;
   static const std::array<std::pair<const char*, L>, 13> kCodes{{
-      {"ru", L::Russian},    {"es", L::Spanish},    {"pt", L::Portuguese}, {"ar", L::Arabian},
-      {"hi", L::Hindi},      {"tr", L::Turkish},    {"ja", L::Japanese},   {"fr", L::French},
-      {"id", L::Indonesian}, {"in", L::Indonesian}, {"de", L::German},     {"it", L::Italian},
+      {"ru", L::Russian},
+      {"es", L::Spanish},
+      {"pt", L::Portuguese},
+      {"ar", L::Arabian},
+      {"hi", L::Hindi},
+      {"tr", L::Turkish},
+      {"ja", L::Japanese},
+      {"fr", L::French},
+      {"id", L::Indonesian},
+      {"in", L::Indonesian},
+      {"de", L::German},
+      {"it", L::Italian},
       {"zh", L::Chinese},
   }};
   for (const auto& [c, language] : kCodes) {
@@ -79,12 +87,8 @@ void LocalizationManager::ReflectOperations(engine::Operations& ops) {
   ops("SwitchLanguage", &LocalizationManager::SwitchTo);
 }
 
-void LocalizationManager::OnEnable() {
-  DataManager::DataLoaded.Add(this, &LocalizationManager::OnDataLoaded);
-}
+void LocalizationManager::OnEnable() { DataManager::DataLoaded.Add(this, &LocalizationManager::OnDataLoaded); }
 
-void LocalizationManager::OnDisable() {
-  DataManager::DataLoaded.Remove(this, &LocalizationManager::OnDataLoaded);
-}
+void LocalizationManager::OnDisable() { DataManager::DataLoaded.Remove(this, &LocalizationManager::OnDataLoaded); }
 
 }  // namespace game

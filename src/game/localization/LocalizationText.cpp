@@ -13,12 +13,10 @@ namespace {
 
 using TextFields = std::array<std::string LocalizationText::*, kLanguageCount>;
 constexpr TextFields kFields{
-    &LocalizationText::textEnglish,    &LocalizationText::textRussian,
-    &LocalizationText::textSpanish,    &LocalizationText::textPortuguese,
-    &LocalizationText::textArabian,    &LocalizationText::textHindi,
-    &LocalizationText::textTurkish,    &LocalizationText::textJapanese,
-    &LocalizationText::textFrench,     &LocalizationText::textIndonesian,
-    &LocalizationText::textGerman,     &LocalizationText::textItalian,
+    &LocalizationText::textEnglish,    &LocalizationText::textRussian,  &LocalizationText::textSpanish,
+    &LocalizationText::textPortuguese, &LocalizationText::textArabian,  &LocalizationText::textHindi,
+    &LocalizationText::textTurkish,    &LocalizationText::textJapanese, &LocalizationText::textFrench,
+    &LocalizationText::textIndonesian, &LocalizationText::textGerman,   &LocalizationText::textItalian,
     &LocalizationText::textChinese};
 
 struct EnabledLabels {

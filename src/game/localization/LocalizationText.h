@@ -24,8 +24,8 @@ class LocalizationText : public engine::Behaviour {
   TUMBLE_COMPONENT(LocalizationText)
 
  public:
-  std::string textEnglish, textRussian, textSpanish, textPortuguese, textArabian, textHindi,
-      textTurkish, textJapanese, textFrench, textIndonesian, textGerman, textItalian, textChinese;
+  std::string textEnglish, textRussian, textSpanish, textPortuguese, textArabian, textHindi, textTurkish, textJapanese,
+      textFrench, textIndonesian, textGerman, textItalian, textChinese;
   TextKey key;
   engine::Ref<engine::Text> _text;
 

@@ -92,8 +92,7 @@ std::string Tr(const std::string& key) {
   return ShownTranslation(*texts, static_cast<int>(LocalizationManager::CurrentLanguageLocalization()));
 }
 
-std::string TrFormat(const std::string& key,
-                     std::initializer_list<std::pair<const char*, std::string>> values) {
+std::string TrFormat(const std::string& key, std::initializer_list<std::pair<const char*, std::string>> values) {
   const Translations* texts = Lookup(key);
   if (!texts) return key;
   const int language = static_cast<int>(LocalizationManager::CurrentLanguageLocalization());

@@ -44,8 +44,7 @@ std::string Tr(const std::string& key);
 /// As Tr, with "{name}"-style placeholders replaced. Values are given as they are shown; an
 /// Arabian value is put back into reading order before it is placed, so the whole line reverses
 /// once.
-std::string TrFormat(const std::string& key,
-                     std::initializer_list<std::pair<const char*, std::string>> values);
+std::string TrFormat(const std::string& key, std::initializer_list<std::pair<const char*, std::string>> values);
 /// The text of `translations` for `language` as shown; English for a number outside the thirteen.
 std::string ShownTranslation(const Translations& translations, int language);
 
@@ -61,6 +60,5 @@ struct TextKey {
 template <>
 struct engine::FieldTraits<game::TextKey> {
   static bool Read(const nlohmann::json& j, void* v, engine::ReadContext& ctx);
-  static constexpr engine::FieldOps kOps{"text key", &Read, &engine::detail::CopyAssign<game::TextKey>,
-                                         nullptr};
+  static constexpr engine::FieldOps kOps{"text key", &Read, &engine::detail::CopyAssign<game::TextKey>, nullptr};
 };

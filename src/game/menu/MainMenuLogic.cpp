@@ -39,9 +39,12 @@ engine::ClassWide<Built> g_built;
 
 const char* TabName(MenuTab tab) {
   switch (tab) {
-    case MenuTab::Levels: return "levels";
-    case MenuTab::Skins: return "skins";
-    case MenuTab::Balls: return "balls";
+    case MenuTab::Levels:
+      return "levels";
+    case MenuTab::Skins:
+      return "skins";
+    case MenuTab::Balls:
+      return "balls";
   }
   return "levels";
 }
@@ -102,10 +105,8 @@ void MainMenuLogic::OnDestroy() {
 }
 
 void MainMenuLogic::ReflectOperations(engine::Operations& ops) {
-  ops("OpenLevelsPanel", &MainMenuLogic::OpenLevelsPanel)
-     ("OpenSkinsPanel", &MainMenuLogic::OpenSkinsPanel)
-     ("OpenBallsPanel", &MainMenuLogic::OpenBallsPanel)
-     ("PlayCurrentLevel", &MainMenuLogic::PlayCurrentLevel);
+  ops("OpenLevelsPanel", &MainMenuLogic::OpenLevelsPanel)("OpenSkinsPanel", &MainMenuLogic::OpenSkinsPanel)(
+      "OpenBallsPanel", &MainMenuLogic::OpenBallsPanel)("PlayCurrentLevel", &MainMenuLogic::PlayCurrentLevel);
 }
 
 void MainMenuLogic::UpdateData() {

@@ -100,7 +100,8 @@ class MainMenuLogic : public engine::Behaviour {
   void UpdateData();
   template <class Record>
   void CreateObjects(const std::vector<engine::Asset<Record>>& records, const engine::Asset<engine::Template>& prefab,
-                     const engine::Ref<engine::GameObject>& parent, std::vector<engine::Ref<MainMenuObjectHelper>>& tiles);
+                     const engine::Ref<engine::GameObject>& parent,
+                     std::vector<engine::Ref<MainMenuObjectHelper>>& tiles);
   void TryDeleteAllObjects();
   static void DeleteObjects(std::vector<engine::Ref<MainMenuObjectHelper>>& tiles);
   void OpenObject(const std::string& objectID);

@@ -86,9 +86,7 @@ void MainMenuObjectHelper::SetSelectionIcon(bool selected) {
   if (_imageSelection) _imageSelection->gameObject().SetActive(selected);
 }
 
-bool MainMenuObjectHelper::Selected() const {
-  return _imageSelection && _imageSelection->gameObject().activeSelf();
-}
+bool MainMenuObjectHelper::Selected() const { return _imageSelection && _imageSelection->gameObject().activeSelf(); }
 
 const std::string& MainMenuObjectHelper::CostText() const {
   static const std::string kNone;

@@ -24,9 +24,8 @@ void SetCurrentSkinImage::Awake() {
 }
 
 void SetCurrentSkinImage::OnDestroy() {
-  std::erase_if(g_images.awake, [this](const engine::Ref<SetCurrentSkinImage>& image) {
-    return !image || image.get() == this;
-  });
+  std::erase_if(g_images.awake,
+                [this](const engine::Ref<SetCurrentSkinImage>& image) { return !image || image.get() == this; });
 }
 
 void SetCurrentSkinImage::OnEnable() { Refresh(); }

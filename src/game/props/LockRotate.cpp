@@ -54,8 +54,8 @@ float LockRotate::Progress(glm::vec3 current, glm::vec3 from, glm::vec3 to) {
 void LockRotate::FixedUpdate() {
   if (!onWork) return;
   const bool wentToEnd = _toEnd;
-  const bool arrived = wentToEnd ? Swing(startRotation, endRotation, curveToEnd)
-                                 : Swing(endRotation, startRotation, curveToStart);
+  const bool arrived =
+      wentToEnd ? Swing(startRotation, endRotation, curveToEnd) : Swing(endRotation, startRotation, curveToStart);
   if (!arrived) return;
   const bool marked = whenPlayParticle == WhenPlayParticle::toEnd ? wentToEnd : !wentToEnd;
   if (particle && marked) particle->Play();

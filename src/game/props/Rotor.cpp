@@ -16,7 +16,8 @@ void Rotor::FixedUpdate() {
   if (glm::length(rotateVelocity) <= 0.00001f) return;
   const float degrees = speedRotate * engine::Engine::Get().time().fixedDeltaTime();
   engine::Transform& t = transform();
-  t.SetLocalRotation(glm::normalize(t.localRotation() * glm::angleAxis(glm::radians(degrees), glm::normalize(rotateVelocity))));
+  t.SetLocalRotation(
+      glm::normalize(t.localRotation() * glm::angleAxis(glm::radians(degrees), glm::normalize(rotateVelocity))));
 }
 
 }  // namespace game

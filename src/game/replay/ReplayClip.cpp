@@ -57,7 +57,8 @@ std::filesystem::path ClipFileName(const std::filesystem::path& folder) {
   const std::string base = std::string("Tumble ") + stamp;
   std::error_code ec;
   std::filesystem::path candidate = folder / (base + ".mp4");
-  for (int n = 2; std::filesystem::exists(candidate, ec) || std::filesystem::exists(candidate.string() + ".part", ec); ++n) {
+  for (int n = 2; std::filesystem::exists(candidate, ec) || std::filesystem::exists(candidate.string() + ".part", ec);
+       ++n) {
     candidate = folder / (base + " (" + std::to_string(n) + ").mp4");
   }
   return candidate;

@@ -16,11 +16,11 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Folders.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/platform/Folders.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameSpeed.h"
@@ -209,7 +209,8 @@ void ReplayLogic::SaveClip() {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
-    engine::Log::Error("Cannot save the clip: the videos folder " + folder.string() + " cannot be made: " + ec.message());
+    engine::Log::Error("Cannot save the clip: the videos folder " + folder.string() +
+                       " cannot be made: " + ec.message());
     Say(Tr("hud.replaySaveFailed"));
     return;
   }
@@ -366,7 +367,8 @@ void ReplayLogic::SteerCamera() {
   _distance = std::clamp(_distance - scroll, camera->minDistanceZoom, camera->maxDistanceZoom);
   const std::optional<Pose> pivot = system->SampleNow(ReplaySystem::kPivotSlot);
   if (!pivot) return;
-  const glm::vec3 eye = pivot->position + FollowerCamera::PivotRotation(_pitch, _yaw) * glm::vec3(0.0f, 0.0f, _distance);
+  const glm::vec3 eye =
+      pivot->position + FollowerCamera::PivotRotation(_pitch, _yaw) * glm::vec3(0.0f, 0.0f, _distance);
   const glm::vec3 look = pivot->position - eye;
   if (glm::length(look) < 1e-5f) return;
   system->SetCameraPose(Pose{eye, glm::quatLookAt(glm::normalize(look), glm::vec3(0, 1, 0))});

@@ -68,7 +68,9 @@ class ReplayRing {
 
  private:
   int Physical(int index) const { return (_first + index) % _frames; }
-  PackedPose* Row(int physical) { return &_poses[static_cast<std::size_t>(physical) * static_cast<std::size_t>(_slots)]; }
+  PackedPose* Row(int physical) {
+    return &_poses[static_cast<std::size_t>(physical) * static_cast<std::size_t>(_slots)];
+  }
   const PackedPose* Row(int physical) const {
     return &_poses[static_cast<std::size_t>(physical) * static_cast<std::size_t>(_slots)];
   }

@@ -21,9 +21,8 @@ void RegisterReplay(engine::ComponentRegistry& registry, engine::Engine& engine)
     const ReplayLogic* replay = ReplayLogic::Instance();
     const ReplaySystem* system = engine::FindSubsystem<ReplaySystem>();
     if (!replay || !replay->watching() || !system) return nlohmann::json();
-    return nlohmann::json{{"time", Millis(replay->playTime())},
-                          {"length", Millis(system->length())},
-                          {"speed", replay->speed()}};
+    return nlohmann::json{
+        {"time", Millis(replay->playTime())}, {"length", Millis(system->length())}, {"speed", replay->speed()}};
   });
 }
 

@@ -238,7 +238,8 @@ void ReplaySystem::HideLive() {
     }
   }
   // Effects of play stand still with the game; the replay plays its own copies of them.
-  for (engine::ParticleSystem* p : engine::Engine::Get().scenes().active().FindObjectsOfType<engine::ParticleSystem>()) {
+  for (engine::ParticleSystem* p :
+       engine::Engine::Get().scenes().active().FindObjectsOfType<engine::ParticleSystem>()) {
     if (!p->enabled()) continue;
     p->SetEnabled(false);
     _hiddenEffects.emplace_back(p);

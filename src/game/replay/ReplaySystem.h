@@ -60,8 +60,8 @@ struct ReplayEffect {
 /// a camera of its own, and switches the live bodies' renderers, the live effects and the live
 /// camera off; the Render hook (drawn frames only, before the render system draws) puts the
 /// recorded poses on the ghosts, shrinking those not born yet or gone; End removes them and
-/// switches the live ones back on. So game code, Bullet and the state file only ever see the live level. The engine's random
-/// sequence is put back at End, so effects replayed meanwhile change nothing later.
+/// switches the live ones back on. So game code, Bullet and the state file only ever see the live level. The engine's
+/// random sequence is put back at End, so effects replayed meanwhile change nothing later.
 ///
 /// A scene unloading ends playback and empties the ring.
 class ReplaySystem : public engine::Subsystem {
@@ -83,9 +83,9 @@ class ReplaySystem : public engine::Subsystem {
   /// Keeps a one-shot effect of play (nothing while a replay plays or outside a level).
   static void NoteEffect(const ReplayEffect& effect);
   /// Real time that stands still while a replay is watched: the unscaled clock less the time spent
-  /// watching (the unscaled clock itself until the first replay, and without a replay system). Waits of play that run in real
-  /// time (a figure coming to rest, a slow-motion glide) wait on it, so a replay leaves them
-  /// exactly where they stood.
+  /// watching (the unscaled clock itself until the first replay, and without a replay system). Waits of play that run
+  /// in real time (a figure coming to rest, a slow-motion glide) wait on it, so a replay leaves them exactly where they
+  /// stood.
   static double PlayClock();
   /// `co_await` for `seconds` of PlayClock.
   static engine::WaitAwaiter WaitPlayTime(float seconds);
@@ -135,7 +135,7 @@ class ReplaySystem : public engine::Subsystem {
  private:
   struct GhostPart {
     std::unique_ptr<engine::MeshRenderer> settings;  ///< a copy of the renderer's settings, on no object
-    glm::vec3 localPosition{0.0f};  ///< of the renderer's object, in the body's frame
+    glm::vec3 localPosition{0.0f};                   ///< of the renderer's object, in the body's frame
     glm::quat localRotation{1, 0, 0, 0};
     glm::vec3 localScale{1.0f};
   };
@@ -156,7 +156,7 @@ class ReplaySystem : public engine::Subsystem {
   ReplayRing _ring;
   std::vector<Slot> _slots;
   std::vector<bool> _reserved;
-  std::vector<engine::Rigidbody*> _bodies;  // this step's, reused
+  std::vector<engine::Rigidbody*> _bodies;       // this step's, reused
   std::unordered_map<const void*, int> _slotOf;  ///< by the body's handle, which is never reused while held
   std::array<ReplayEffect, kMaxEffects> _effects;
   int _effectFirst = 0;

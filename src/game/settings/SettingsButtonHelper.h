@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "engine/core/Component.h"
 
 namespace game {

@@ -24,8 +24,9 @@ engine::SingleInstance<SettingsPanelLogic, engine::kFirstWinsAndSurvivesLoads> g
 }  // namespace
 
 void SettingsPanelLogic::Reflect(engine::Fields& f) {
-  f("panel", panel)("window", window)("margin", margin)("interfaceScaleSlider", interfaceScaleSlider)("interfaceScaleValue", interfaceScaleValue)(
-      "colorBlindToggle", colorBlindToggle)("colorBlindOn", colorBlindOn)("colorBlindOff", colorBlindOff);
+  f("panel", panel)("window", window)("margin", margin)("interfaceScaleSlider", interfaceScaleSlider)(
+      "interfaceScaleValue", interfaceScaleValue)("colorBlindToggle", colorBlindToggle)("colorBlindOn", colorBlindOn)(
+      "colorBlindOff", colorBlindOff);
 }
 
 void SettingsPanelLogic::ReflectOperations(engine::Operations& ops) {
@@ -47,7 +48,8 @@ void SettingsPanelLogic::Awake() {
 
 void SettingsPanelLogic::OnEnable() {
   if (Instance() != this || _listening) return;
-  if (interfaceScaleSlider) interfaceScaleSlider->onValueChanged.Add(this, &SettingsPanelLogic::OnInterfaceScaleChanged);
+  if (interfaceScaleSlider)
+    interfaceScaleSlider->onValueChanged.Add(this, &SettingsPanelLogic::OnInterfaceScaleChanged);
   if (colorBlindToggle) colorBlindToggle->onValueChanged.Add(this, &SettingsPanelLogic::OnColorBlindChanged);
   _listening = true;
 }

@@ -20,7 +20,8 @@ void AddSettingsStateKeys(engine::Engine& engine) {
     const engine::UiSystem* ui = engine::FindSubsystem<engine::UiSystem>();
     return ui ? nlohmann::json(ui->interfaceScale()) : nlohmann::json(nullptr);
   });
-  engine.AddStateKey("colorBlindPalette", [] { return nlohmann::json(InterfacePreferences::StoredColorBlindPalette()); });
+  engine.AddStateKey("colorBlindPalette",
+                     [] { return nlohmann::json(InterfacePreferences::StoredColorBlindPalette()); });
 }
 
 void RegisterSettingsComponents(engine::ComponentRegistry& registry) {

@@ -7,7 +7,8 @@
 namespace anim_testing {
 
 engine::Asset<engine::StateMachine> AnimTest::MachineFromText(const std::string& name, const char* text) {
-  auto machine = engine::AnimationJsonReader::ReadStateMachine(nlohmann::json::parse(text), name, name + ".json", nullptr);
+  auto machine =
+      engine::AnimationJsonReader::ReadStateMachine(nlohmann::json::parse(text), name, name + ".json", nullptr);
   EXPECT_TRUE(machine.ok()) << (machine.ok() ? "" : machine.error());
   if (!machine.ok()) return {};
   engine.assets().Put(name, machine.value());

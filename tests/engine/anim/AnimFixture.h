@@ -30,7 +30,7 @@ class OperationRecorder : public engine::Component {
   TUMBLE_COMPONENT(OperationRecorder)
   std::vector<std::string> handles;
   std::vector<std::string> calls;
-  std::string disableOn;  // this operation also switches the object's animator off
+  std::string disableOn;                          // this operation also switches the object's animator off
   std::function<void(const std::string&)> react;  // runs after each call is written down
 
   void ReflectOperations(engine::Operations& ops) override {

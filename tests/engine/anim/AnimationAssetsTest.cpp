@@ -204,8 +204,8 @@ TEST_F(AnimTest, TheLoadingScreenCallsItsThreeOperationsInOrder) {
 
   animator->SetTrigger("End");
   Step(60);
-  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"AnimationLoadingStart", "AnimationLoadingEnd",
-                                                       "ActionCloseTransition"}));
+  EXPECT_EQ(recorder->calls,
+            (std::vector<std::string>{"AnimationLoadingStart", "AnimationLoadingEnd", "ActionCloseTransition"}));
   EXPECT_TRUE(animator->IsInState("Hidden"));
   EXPECT_FALSE(screen->activeSelf());
 }

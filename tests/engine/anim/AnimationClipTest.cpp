@@ -48,19 +48,22 @@ TEST_P(ClipEvents, FireOncePerPass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClipEvents,
-    ::testing::Values(
-        StepCase{"first step of a state fires the event at 0", false, 0.0, 0.1, true, {"Start"}},
-        StepCase{"a later step starting at 0 does not", false, 0.0, 0.1, false, {}},
-        StepCase{"landing exactly on an event fires it", false, 0.4, 0.5, false, {"Middle"}},
-        StepCase{"the next step leaves it alone", false, 0.5, 0.6, false, {}},
-        StepCase{"a step jumping over an event fires it", false, 0.1, 0.9, false, {"Middle"}},
-        StepCase{"a held clip past its end fires nothing", false, 1.2, 5.0, false, {}},
-        StepCase{"the end fires when reached", false, 0.9, 1.0, false, {"End"}},
-        StepCase{"a wrap fires the end, then the start", true, 0.9, 1.1, false, {"End", "Start"}},
-        StepCase{"a step over two passes fires each event per pass", true, 0.4, 2.6, false,
-                 {"Middle", "End", "Start", "Middle", "End", "Start", "Middle"}},
-        StepCase{"in a later pass, by clip time", true, 3.2, 3.5, false, {"Middle"}},
-        StepCase{"not once the pass has moved on", true, 3.5, 3.9, false, {}}),
+    ::testing::Values(StepCase{"first step of a state fires the event at 0", false, 0.0, 0.1, true, {"Start"}},
+                      StepCase{"a later step starting at 0 does not", false, 0.0, 0.1, false, {}},
+                      StepCase{"landing exactly on an event fires it", false, 0.4, 0.5, false, {"Middle"}},
+                      StepCase{"the next step leaves it alone", false, 0.5, 0.6, false, {}},
+                      StepCase{"a step jumping over an event fires it", false, 0.1, 0.9, false, {"Middle"}},
+                      StepCase{"a held clip past its end fires nothing", false, 1.2, 5.0, false, {}},
+                      StepCase{"the end fires when reached", false, 0.9, 1.0, false, {"End"}},
+                      StepCase{"a wrap fires the end, then the start", true, 0.9, 1.1, false, {"End", "Start"}},
+                      StepCase{"a step over two passes fires each event per pass",
+                               true,
+                               0.4,
+                               2.6,
+                               false,
+                               {"Middle", "End", "Start", "Middle", "End", "Start", "Middle"}},
+                      StepCase{"in a later pass, by clip time", true, 3.2, 3.5, false, {"Middle"}},
+                      StepCase{"not once the pass has moved on", true, 3.5, 3.9, false, {}}),
     testing_support::ByName{});
 
 TEST(AnimationClip, SmallFrameStepsFireEveryEventOncePerPass) {

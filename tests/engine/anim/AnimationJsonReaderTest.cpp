@@ -33,10 +33,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadClip,
     ::testing::Values(
         ErrorCase{"NotAnObject", R"([])", "anim/clips/x.json: /: expected an object, got a list"},
-        ErrorCase{"MisspeltField", R"({"lenght": 1})", "anim/clips/x.json: /lenght: unknown setting 'lenght' of a clip"},
-        ErrorCase{"NegativeLength", R"({"length": -1})", "anim/clips/x.json: /length: expected a number, 0 or more, got a number -1"},
-        ErrorCase{"LoopWithoutLength", R"({"loop": true})",
-                  "anim/clips/x.json: /loop: a looping clip needs a length above 0 (set \"length\" or add keys after 0)"},
+        ErrorCase{"MisspeltField", R"({"lenght": 1})",
+                  "anim/clips/x.json: /lenght: unknown setting 'lenght' of a clip"},
+        ErrorCase{"NegativeLength", R"({"length": -1})",
+                  "anim/clips/x.json: /length: expected a number, 0 or more, got a number -1"},
+        ErrorCase{
+            "LoopWithoutLength", R"({"loop": true})",
+            "anim/clips/x.json: /loop: a looping clip needs a length above 0 (set \"length\" or add keys after 0)"},
         ErrorCase{"RotationOfTwoNumbers",
                   R"({"tracks": [{"property": "localRotation", "keys": [{"time": 0, "value": [0, 0]}]}]})",
                   "anim/clips/x.json: /tracks/0/keys/0/value: expected a list of 3 numbers, got a list"},
@@ -105,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BrokenInlineClip",
                   R"({"states": [{"name": "A", "clip": {"length": 1, "tracks": [{"property": "x.y", "keys": 1}]}}]})",
                   "anim/m.json: /states/0/clip/tracks/0/keys: expected a list, got a number 1"},
-        ErrorCase{"NegativeSpeed",
-                  R"({"states": [{"name": "A", "speed": -2}]})", "anim/m.json: /states/0/speed: expected a number, 0 or more, got a number -2"},
-        ErrorCase{"UnknownDefaultState",
-                  R"({"states": [{"name": "A"}], "defaultState": "B"})", "anim/m.json: /defaultState: expected the name of a state, got a text 'B'"},
+        ErrorCase{"NegativeSpeed", R"({"states": [{"name": "A", "speed": -2}]})",
+                  "anim/m.json: /states/0/speed: expected a number, 0 or more, got a number -2"},
+        ErrorCase{"UnknownDefaultState", R"({"states": [{"name": "A"}], "defaultState": "B"})",
+                  "anim/m.json: /defaultState: expected the name of a state, got a text 'B'"},
         ErrorCase{"IntParameter", R"({"parameters": [{"name": "Hit", "type": "int"}], "states": [{"name": "A"}]})",
                   "anim/m.json: /parameters/0/type: expected \"trigger\" or \"bool\", got a text 'int'"},
         ErrorCase{"TriggerWithDefault",
@@ -117,13 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TransitionToUnknownState",
                   R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
                   "anim/m.json: /transitions/0/to: expected the name of a state, got a text 'B'"},
-        ErrorCase{"TransitionWithoutCondition",
-                  R"({"states": [{"name": "A", "clip": "anim/clips/known"}], "transitions": [{"from": "*", "to": "A"}]})",
-                  "anim/m.json: /transitions/0: a transition needs a condition or an exit time, or it is taken "
-                  "at once in every frame"},
-        ErrorCase{"UnknownConditionParameter", R"({"states": [{"name": "A"}],
+        ErrorCase{
+            "TransitionWithoutCondition",
+            R"({"states": [{"name": "A", "clip": "anim/clips/known"}], "transitions": [{"from": "*", "to": "A"}]})",
+            "anim/m.json: /transitions/0: a transition needs a condition or an exit time, or it is taken "
+            "at once in every frame"},
+        ErrorCase{
+            "UnknownConditionParameter", R"({"states": [{"name": "A"}],
                       "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Hit"}]}]})",
-                  "anim/m.json: /transitions/0/conditions/0/parameter: expected the name of a parameter, got a text 'Hit'"},
+            "anim/m.json: /transitions/0/conditions/0/parameter: expected the name of a parameter, got a text 'Hit'"},
         ErrorCase{"EveryErrorOfTheMachine",
                   R"({"states": [{"name": "A", "speed": -2}, {"name": "A"}], "defaultState": "B",
                       "transitions": [{"from": "C", "to": "A", "exitTime": 1}]})",
@@ -153,7 +158,8 @@ TEST(AnimationJsonReader, ReadsAClipWithEveryKindOfTrack) {
       {"property": "Image.color.a", "interpolation": "step", "keys": [{"time": 0.5, "value": 0.25}]}
     ],
     "events": [{"time": 1.5, "operation": "Late"}, {"time": 0.5, "operation": "Early"}]
-  })"), "anim/clips/all", "anim/clips/all.json");
+  })"),
+                                                  "anim/clips/all", "anim/clips/all.json");
   ASSERT_TRUE(clip.ok()) << clip.error();
   const AnimationClip& c = **clip;
   EXPECT_EQ(c.name(), "anim/clips/all");

@@ -37,18 +37,19 @@ TEST_P(FloatSampling, GivesTheValueBetweenItsKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FloatSampling,
-    ::testing::Values(SampleCase{"LinearBeforeTheFirstKey", Interpolation::Linear, -1.0f, 0.0f},   // before the first key
-                      SampleCase{"LinearInTheFirstSegment", Interpolation::Linear, 0.25f, 2.5f},
-                      SampleCase{"LinearOnAKey", Interpolation::Linear, 1.0f, 10.0f},   // on a key
-                      SampleCase{"LinearInTheSecondSegment", Interpolation::Linear, 2.0f, 15.0f},   // second segment
-                      SampleCase{"LinearHeldAfterTheLastKey", Interpolation::Linear, 9.0f, 20.0f},   // held after the last key
-                      SampleCase{"SmoothEasedInTheFirstSegment", Interpolation::Smooth, 0.25f, 1.5625f},  // eased: 3u²−2u³
-                      SampleCase{"SmoothHalfway", Interpolation::Smooth, 0.5f, 5.0f},
-                      SampleCase{"SmoothInTheSecondSegment", Interpolation::Smooth, 2.5f, 18.4375f},
-                      SampleCase{"StepJustBeforeAKey", Interpolation::Step, 0.99f, 0.0f},
-                      SampleCase{"StepOnAKey", Interpolation::Step, 1.0f, 10.0f},
-                      SampleCase{"LinearAtATimeThatIsNotANumber", Interpolation::Linear,
-                                 std::numeric_limits<float>::quiet_NaN(), 0.0f}),
+    ::testing::Values(
+        SampleCase{"LinearBeforeTheFirstKey", Interpolation::Linear, -1.0f, 0.0f},  // before the first key
+        SampleCase{"LinearInTheFirstSegment", Interpolation::Linear, 0.25f, 2.5f},
+        SampleCase{"LinearOnAKey", Interpolation::Linear, 1.0f, 10.0f},                     // on a key
+        SampleCase{"LinearInTheSecondSegment", Interpolation::Linear, 2.0f, 15.0f},         // second segment
+        SampleCase{"LinearHeldAfterTheLastKey", Interpolation::Linear, 9.0f, 20.0f},        // held after the last key
+        SampleCase{"SmoothEasedInTheFirstSegment", Interpolation::Smooth, 0.25f, 1.5625f},  // eased: 3u²−2u³
+        SampleCase{"SmoothHalfway", Interpolation::Smooth, 0.5f, 5.0f},
+        SampleCase{"SmoothInTheSecondSegment", Interpolation::Smooth, 2.5f, 18.4375f},
+        SampleCase{"StepJustBeforeAKey", Interpolation::Step, 0.99f, 0.0f},
+        SampleCase{"StepOnAKey", Interpolation::Step, 1.0f, 10.0f},
+        SampleCase{"LinearAtATimeThatIsNotANumber", Interpolation::Linear, std::numeric_limits<float>::quiet_NaN(),
+                   0.0f}),
     testing_support::ByName{});
 
 TEST(AnimationTrack, RotationsTurnTheShortWayRound) {

@@ -222,8 +222,9 @@ TEST_F(AnimatorTest, AnEventNoComponentDeclaresIsReportedOnceBeforeItsStatePlays
   recorder->handles.clear();
   engine::LogCapture log;
   Step();
-  const std::vector<std::string> expected{"Animator on Lamp (anim/lamp): clip anim/lamp#Blink calls \"Flash\", an "
-                                          "operation no component of Lamp declares"};
+  const std::vector<std::string> expected{
+      "Animator on Lamp (anim/lamp): clip anim/lamp#Blink calls \"Flash\", an "
+      "operation no component of Lamp declares"};
   EXPECT_EQ(log.Texts(engine::LogLevel::Warning), expected) << "said when the clips are bound, still in Dark";
   animator->SetBool("Blinking", true);
   Step(120);

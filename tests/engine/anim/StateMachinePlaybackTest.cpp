@@ -111,8 +111,7 @@ TEST_F(Fixture, EnteringAStateAgainFiresItsStartEventAgain) {
     playback.SetTrigger("Close");
     Step(0.6f);
   }
-  EXPECT_EQ(fired, (std::vector<std::string>{"OnShown", "CloseDone", "OnShown", "CloseDone", "OnShown",
-                                             "CloseDone"}));
+  EXPECT_EQ(fired, (std::vector<std::string>{"OnShown", "CloseDone", "OnShown", "CloseDone", "OnShown", "CloseDone"}));
 }
 
 constexpr const char* kAnyState = R"({

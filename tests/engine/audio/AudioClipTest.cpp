@@ -82,8 +82,7 @@ TEST(AudioClipTest, DecodesEveryWavSampleEncodingToTheSameLevels) {
     SCOPED_TRACE(c.label);
     auto clip = AudioClip::Decode(
         Riff({FmtChunk(c.format, 1, 22050, c.bits),
-              DataChunk(c.halfThenMinusQuarter,
-                        static_cast<std::uint32_t>(c.halfThenMinusQuarter.size()))}),
+              DataChunk(c.halfThenMinusQuarter, static_cast<std::uint32_t>(c.halfThenMinusQuarter.size()))}),
         "clip");
     ASSERT_TRUE(clip.ok()) << clip.error();
     EXPECT_EQ((*clip)->sampleRate(), 22050);
@@ -111,8 +110,7 @@ TEST(AudioClipTest, SkipsUnknownChunksAndKeepsStereoInterleaved) {
 TEST(AudioClipTest, TakesTheSamplesPresentWhenTheDataSizeIsWrong) {
   // A recording cut short by a crash declares more data than the file holds.
   const Bytes frames = {0x00, 0x40, 0x00, 0x40, 0x00};  // two whole frames and half of one
-  auto clip = AudioClip::Decode(Riff({FmtChunk(1, 1, 8000, 16), DataChunk(frames, 0xFFFFFFF0u)}),
-                                "cut");
+  auto clip = AudioClip::Decode(Riff({FmtChunk(1, 1, 8000, 16), DataChunk(frames, 0xFFFFFFF0u)}), "cut");
   ASSERT_TRUE(clip.ok()) << clip.error();
   EXPECT_EQ((*clip)->frames(), 2u);
 }
@@ -156,8 +154,7 @@ TEST(AudioClipTest, RefusesMalformedDataWithAReasonNamingTheClip) {
 
 TEST(AudioClipTest, LoadsTheOggFixture) {
   // A 0.25 s, 440 Hz stereo tone at half scale, left only, encoded with libvorbis.
-  auto clip = AudioClip::Load(std::filesystem::path(TUMBLE_SOURCE_DIR) /
-                              "tests/engine/audio/data/tone_left.ogg");
+  auto clip = AudioClip::Load(std::filesystem::path(TUMBLE_SOURCE_DIR) / "tests/engine/audio/data/tone_left.ogg");
   ASSERT_TRUE(clip.ok()) << clip.error();
   EXPECT_EQ((*clip)->channels(), 2);
   EXPECT_EQ((*clip)->sampleRate(), 44100);

@@ -26,14 +26,12 @@ constexpr int kBlock = 735;
 std::shared_ptr<const AudioClip> Level(double seconds, float level = 0.5f) {
   const auto frames = static_cast<std::size_t>(std::lround(seconds * kRate));
   return AudioClip::FromSamples("level", kRate, 1,
-                                std::vector<std::int16_t>(frames, static_cast<std::int16_t>(
-                                                                      level * 32767.0f)));
+                                std::vector<std::int16_t>(frames, static_cast<std::int16_t>(level * 32767.0f)));
 }
 
 std::filesystem::path TempWav(const char* stem) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::filesystem::temp_directory_path() /
-         (std::string("tumble_audio_") + info->name() + "_" + stem + ".wav");
+  return std::filesystem::temp_directory_path() / (std::string("tumble_audio_") + info->name() + "_" + stem + ".wav");
 }
 
 /// A headless engine recording to a WAV file; tests read back what was recorded.
@@ -70,7 +68,6 @@ class RecordedMix : public ::testing::Test {
     for (std::size_t i = 0; i < (*clip)->frames(); ++i) left.push_back((*clip)->Sample(i, 0));
     return left;
   }
-
 
   int voices = 16;
   std::filesystem::path path;
@@ -266,8 +263,7 @@ TEST(AudioEngineTest, AnOutputDeviceThatCannotOpenFallsBackToLoopbackWithOneWarn
   ASSERT_TRUE(audio.ok()) << audio.error();
   EXPECT_TRUE((*audio)->loopback());
   EXPECT_EQ(log.Texts(LogLevel::Warning),
-            std::vector<std::string>{
-                "No sound output device (Tumble test: no such device); sound is mixed silently"});
+            std::vector<std::string>{"No sound output device (Tumble test: no such device); sound is mixed silently"});
   // Sounds still run their course, so a source that played a one-shot sees it end.
   const VoiceId voice = (*audio)->Play(Level(0.05), {});
   for (int i = 0; i < 5; ++i) (*audio)->Update(kFrame);

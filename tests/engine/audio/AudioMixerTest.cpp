@@ -14,9 +14,8 @@ TEST(AudioMixerTest, MapsDecibelsToGainWithSilenceAtMinus80AndBelow) {
     float db;
     float gain;
   } cases[] = {
-      {0.0f, 1.0f},         {-6.0206f, 0.5f},  {-20.0f, 0.1f},       {-1.9382f, 0.8f},
-      {-79.9f, 1.0116e-4f}, {-80.0f, 0.0f},    {-200.0f, 0.0f},      {-INFINITY, 0.0f},
-      {NAN, 0.0f},          {6.0206f, 2.0f},   {INFINITY, 10.0f},  // +20 dB ceiling
+      {0.0f, 1.0f},    {-6.0206f, 0.5f},  {-20.0f, 0.1f}, {-1.9382f, 0.8f}, {-79.9f, 1.0116e-4f}, {-80.0f, 0.0f},
+      {-200.0f, 0.0f}, {-INFINITY, 0.0f}, {NAN, 0.0f},    {6.0206f, 2.0f},  {INFINITY, 10.0f},  // +20 dB ceiling
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.db);
@@ -57,9 +56,8 @@ TEST(AudioMixerTest, StoresClampedVolumesAndRefusesUnknownNamesAndNaN) {
   EXPECT_FALSE(mixer.GetFloat("Voice").has_value());
   EXPECT_FALSE(mixer.SetFloat("Sound", NAN));
   EXPECT_EQ(mixer.GetFloat("Sound"), 0.0f);
-  EXPECT_EQ(log.Texts(LogLevel::Warning),
-            (std::vector<std::string>{"Audio mixer has no exposed parameter Voice",
-                                      "Audio mixer ignores NaN for Sound"}));
+  EXPECT_EQ(log.Texts(LogLevel::Warning), (std::vector<std::string>{"Audio mixer has no exposed parameter Voice",
+                                                                    "Audio mixer ignores NaN for Sound"}));
 }
 
 }  // namespace

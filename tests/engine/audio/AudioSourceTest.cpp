@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "MixMeasures.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSetup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavWriter.h"
-#include "MixMeasures.h"
 #include "engine/core/Log.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Template.h"
@@ -27,8 +27,8 @@ constexpr std::size_t kBlock = 735;  // one 1/60 s frame
 
 std::shared_ptr<const AudioClip> Level(double seconds, float level = 0.5f) {
   const auto frames = static_cast<std::size_t>(std::lround(seconds * kRate));
-  return AudioClip::FromSamples(
-      "level", kRate, 1, std::vector<std::int16_t>(frames, static_cast<std::int16_t>(level * 32767)));
+  return AudioClip::FromSamples("level", kRate, 1,
+                                std::vector<std::int16_t>(frames, static_cast<std::int16_t>(level * 32767)));
 }
 
 /// A live scene with a headless, recording AudioSystem and a scratch asset root holding
@@ -37,15 +37,14 @@ class AudioSourceTest : public testing_support::EngineTest {
  protected:
   AudioSourceTest() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = std::filesystem::temp_directory_path() /
-           (std::string("tumble_audio_source_") + info->name());
+    root = std::filesystem::temp_directory_path() / (std::string("tumble_audio_source_") + info->name());
     std::filesystem::create_directories(root / "sounds");
     WriteBlip(root / "sounds/blip.wav");
     engine.assets().SetRoots({root});
     RegisterAudioComponents(engine.components());
     RegisterAudioAssets(engine.assets());
-    system = &engine.AddSubsystem(
-        AudioSystem::Create({.headless = true, .recordPath = root / "mix.wav", .deviceName = {}}));
+    system =
+        &engine.AddSubsystem(AudioSystem::Create({.headless = true, .recordPath = root / "mix.wav", .deviceName = {}}));
   }
   ~AudioSourceTest() override {
     std::error_code ec;
@@ -59,9 +58,7 @@ class AudioSourceTest : public testing_support::EngineTest {
     w.Write(samples);
   }
 
-  AudioSource* Source(const char* name = "Speaker") {
-    return scene().CreateObject(name)->AddComponent<AudioSource>();
-  }
+  AudioSource* Source(const char* name = "Speaker") { return scene().CreateObject(name)->AddComponent<AudioSource>(); }
 
   std::vector<float> Recorded() {
     system->StopRecording();
@@ -125,9 +122,8 @@ TEST_F(AudioSourceTest, OutputGroupsFollowTheirMixerVolumes) {
   Step(10);
   const auto mix = Recorded();
   EXPECT_EQ(Sounding(mix, 0, 10 * kBlock), 0u);
-  EXPECT_NEAR(Mean(mix, 10 * kBlock + 100, 10 * kBlock + 700) /
-                  Mean(mix, 20 * kBlock + 100, 20 * kBlock + 700),
-              0.5f, 0.002f);
+  EXPECT_NEAR(Mean(mix, 10 * kBlock + 100, 10 * kBlock + 700) / Mean(mix, 20 * kBlock + 100, 20 * kBlock + 700), 0.5f,
+              0.002f);
 }
 
 TEST_F(AudioSourceTest, AnUnknownOutputGroupPlaysToMasterWithOneWarning) {
@@ -138,8 +134,7 @@ TEST_F(AudioSourceTest, AnUnknownOutputGroupPlaysToMasterWithOneWarning) {
   source->PlayOneShot(Level(0.1));
   EXPECT_TRUE(source->isPlaying());
   EXPECT_EQ(log.Texts(LogLevel::Warning),
-            std::vector<std::string>{
-                "Audio source on Speaker names no mixer group Voices; it plays to Master"});
+            std::vector<std::string>{"Audio source on Speaker names no mixer group Voices; it plays to Master"});
 }
 
 TEST_F(AudioSourceTest, DisablingOrDestroyingASourceStopsWhatItPlays) {
@@ -271,12 +266,12 @@ TEST(AudioMixerJsonTest, RefusesLayoutsThatDoNotDescribeATree) {
       {R"({"groups": []})", "mix.json: /groups: expected a list of at least one group, got a list"},
       {R"({"exposed": {}})", "mix.json: /: missing setting 'groups'"},
       {R"({"groups": [{"name": "M"}], "volume": 1})", "mix.json: /volume: unknown setting 'volume' of a mixer"},
-      {R"({"groups": [{"name": "M", "parent": "X"}]})", "mix.json: /groups/0/parent: the first group is the root and has no parent"},
+      {R"({"groups": [{"name": "M", "parent": "X"}]})",
+       "mix.json: /groups/0/parent: the first group is the root and has no parent"},
       {R"({"groups": [{"name": "M"}, {"name": "S"}]})", "mix.json: /groups/1: missing setting 'parent'"},
       {R"({"groups": [{"name": "M"}, {"name": "S", "parent": "T"}, {"name": "T", "parent": "M"}]})",
        "mix.json: /groups/1/parent: expected the name of a group before this one, got a text 'T'"},
-      {R"({"groups": [{"name": "M"}, {"name": "M", "parent": "M"}]})",
-       "mix.json: /groups/1: a second group named M"},
+      {R"({"groups": [{"name": "M"}, {"name": "M", "parent": "M"}]})", "mix.json: /groups/1: a second group named M"},
       {R"({"groups": [{"name": "M"}], "exposed": {"V": "S"}})",
        "mix.json: /exposed/V: expected the name of a group, got a text 'S'"},
       {R"({"groups": [{"name": "M"}, {"name": 3, "parent": "M"}, {"name": "S", "parent": "X"}], "exposed": {"V": 1}})",

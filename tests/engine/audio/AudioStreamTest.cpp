@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "MixMeasures.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
-#include "MixMeasures.h"
 #include "engine/core/Log.h"
 #include "support/CaseNames.h"
 
@@ -131,13 +131,13 @@ TEST_P(StreamedMix, SoundsExactlyLikeTheWholeDecodedTrack) {
   EXPECT_EQ(static_cast<bool>(wholeVoice), c.loop);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StreamedMix,
-    ::testing::Values(StreamCase{"looping at the frame rate", true, 1.0f, 0, 0.0, 3.0},
-                      StreamCase{"looping through stalls of most of a second", true, 1.0f, 97, 0.9, 3.0},
-                      StreamCase{"looping one and a half times as fast", true, 1.5f, 0, 0.0, 3.0},
-                      StreamCase{"played once to its end", false, 1.0f, 0, 0.0, 1.0}),
-    testing_support::ByName{});
+INSTANTIATE_TEST_SUITE_P(Cases, StreamedMix,
+                         ::testing::Values(StreamCase{"looping at the frame rate", true, 1.0f, 0, 0.0, 3.0},
+                                           StreamCase{"looping through stalls of most of a second", true, 1.0f, 97, 0.9,
+                                                      3.0},
+                                           StreamCase{"looping one and a half times as fast", true, 1.5f, 0, 0.0, 3.0},
+                                           StreamCase{"played once to its end", false, 1.0f, 0, 0.0, 1.0}),
+                         testing_support::ByName{});
 
 TEST_F(StreamedMusic, ATrackBrokenPastItsFirstPageLoadsButDoesNotPlayWithOneError) {
   // The first page (the format) and the last (the length) intact, the decoder's setup between
@@ -146,8 +146,8 @@ TEST_F(StreamedMusic, ATrackBrokenPastItsFirstPageLoadsButDoesNotPlayWithOneErro
   ASSERT_GT(bytes.size(), 8000u);
   std::fill(bytes.begin() + 100, bytes.begin() + 8000, std::uint8_t{0});
   const auto path = std::filesystem::temp_directory_path() / "tumble_audio_broken_track.ogg";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   auto clip = AudioClip::Load(path);
   ASSERT_TRUE(clip.ok()) << clip.error();
   ASSERT_TRUE((*clip)->streamed());

@@ -26,10 +26,9 @@ class GeneratedSoundsTest : public ::testing::Test {
 };
 
 TEST_F(GeneratedSoundsTest, EveryEffectIsAShortMonoSoundThatStartsAndEndsInSilence) {
-  for (const char* name :
-       {"sounds/hit1", "sounds/hit2", "sounds/hit3", "sounds/hit4", "sounds/ball_impact1",
-        "sounds/ball_impact2", "sounds/ball_burst", "sounds/button_hover", "sounds/button_click",
-        "sounds/slowmo_on", "sounds/slowmo_off", "sounds/cannon_shot", "sounds/unlock"}) {
+  for (const char* name : {"sounds/hit1", "sounds/hit2", "sounds/hit3", "sounds/hit4", "sounds/ball_impact1",
+                           "sounds/ball_impact2", "sounds/ball_burst", "sounds/button_hover", "sounds/button_click",
+                           "sounds/slowmo_on", "sounds/slowmo_off", "sounds/cannon_shot", "sounds/unlock"}) {
     SCOPED_TRACE(name);
     auto clip = assets.Load<AudioClip>(name);
     ASSERT_TRUE(clip.ok()) << clip.error();
@@ -46,8 +45,7 @@ TEST_F(GeneratedSoundsTest, EveryEffectIsAShortMonoSoundThatStartsAndEndsInSilen
 }
 
 TEST_F(GeneratedSoundsTest, TheMusicIsStereoLoopsOfTensOfSeconds) {
-  for (const char* name : {"sounds/music_menu", "sounds/music_level1", "sounds/music_level2",
-                           "sounds/music_level3"}) {
+  for (const char* name : {"sounds/music_menu", "sounds/music_level1", "sounds/music_level2", "sounds/music_level3"}) {
     SCOPED_TRACE(name);
     auto clip = assets.Load<AudioClip>(name);
     ASSERT_TRUE(clip.ok()) << clip.error();

@@ -4,11 +4,11 @@
 
 #include <optional>
 
+#include "../../support/EngineFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SingleInstance.h"
-#include "../../support/EngineFixture.h"
 
 namespace {
 

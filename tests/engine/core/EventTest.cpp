@@ -30,7 +30,8 @@ TEST(EventTest, RaiseCallsTheSubscribersPresentWhenItStarted) {
   event.Add(&a, &Listener::OnValue);
   event.Add(&b, &Listener::OnValue);
   event.Raise(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1"})) << "b removed and c added during the raise: only later raises change";
+  EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1"}))
+      << "b removed and c added during the raise: only later raises change";
   log.clear();
   a.toRemove = nullptr;
   a.toAdd = nullptr;

@@ -107,7 +107,8 @@ const FieldCase kCases[] = {
      kAt + "expected a whole number from 0 to 4294967295, got a number 4294967296"},
     {"Int64Lowest", "-9223372036854775808", As<std::int64_t>(), "-9223372036854775808"},
     {"Int64AboveHighest", "9223372036854775808", As<std::int64_t>(),
-     kAt + "expected a whole number from -9223372036854775808 to 9223372036854775807, got a number 9223372036854775808"},
+     kAt +
+         "expected a whole number from -9223372036854775808 to 9223372036854775807, got a number 9223372036854775808"},
     {"Uint64Highest", "18446744073709551615", As<std::uint64_t>(), "18446744073709551615"},
     {"Uint64Negative", "-1", As<std::uint64_t>(),
      kAt + "expected a whole number from 0 to 18446744073709551615, got a number -1"},
@@ -165,7 +166,8 @@ const FieldCase kCases[] = {
     {"LayerMaskEmpty", "[]", As<LayerMask>(), "0x0"},
     {"LayerMaskUnknownName", "[\"Default\", \"Wall\"]", As<LayerMask>(),
      "case.json: /value/1: expected the name of a layer, got a text 'Wall'"},
-    {"LayerMaskLayerNumber", "[8]", As<LayerMask>(), "case.json: /value/0: expected the name of a layer, got a number 8"},
+    {"LayerMaskLayerNumber", "[8]", As<LayerMask>(),
+     "case.json: /value/0: expected the name of a layer, got a number 8"},
     {"LayerMaskFromABitMask", "1", As<LayerMask>(), kAt + "expected a list of layer names, got a number 1"},
     {"LayerMaskFromOneName", "\"Default\"", As<LayerMask>(),
      kAt + "expected a list of layer names, got a text 'Default'"},
@@ -208,11 +210,12 @@ TEST(FieldsReading, EveryErrorIsCollectedWithItsPathAndTheGoodFieldsAreRead) {
   const auto json = nlohmann::json::parse(
       R"({"count": "many", "label": "kept", "shades": ["Dark", 7, "Deep", "Nope"], "flag": true, "extra": 1})");
   EXPECT_FALSE(ReadFields(f, json, ctx, "Owner"));
-  EXPECT_EQ(ctx.ErrorText(),
-            "settings.json: /count: expected a whole number from -2147483648 to 2147483647, got a text 'many'\n"
-            "settings.json: /extra: unknown setting 'extra' of Owner\n"
-            "settings.json: /shades/1: expected 'Light', 'Dark' or 'Deep' (or its number from 0 to 2), got a number 7\n"
-            "settings.json: /shades/3: expected 'Light', 'Dark' or 'Deep' (or its number from 0 to 2), got a text 'Nope'");
+  EXPECT_EQ(
+      ctx.ErrorText(),
+      "settings.json: /count: expected a whole number from -2147483648 to 2147483647, got a text 'many'\n"
+      "settings.json: /extra: unknown setting 'extra' of Owner\n"
+      "settings.json: /shades/1: expected 'Light', 'Dark' or 'Deep' (or its number from 0 to 2), got a number 7\n"
+      "settings.json: /shades/3: expected 'Light', 'Dark' or 'Deep' (or its number from 0 to 2), got a text 'Nope'");
   EXPECT_EQ(label, "kept");
   EXPECT_TRUE(flag);
 }
@@ -224,11 +227,13 @@ TEST(FieldsReading, ASavedRecordSkipsUnknownAndNullKeysButStillRefusesAWrongType
   f("score", score)("language", language);
   ReadContext lenient("save", nullptr);
   lenient.savedRecord = true;
-  EXPECT_TRUE(ReadFields(f, nlohmann::json::parse(R"({"language": null, "fromAnotherVersion": [1]})"), lenient, "Save"));
+  EXPECT_TRUE(
+      ReadFields(f, nlohmann::json::parse(R"({"language": null, "fromAnotherVersion": [1]})"), lenient, "Save"));
   EXPECT_EQ(score, 5);
   EXPECT_EQ(language, "en");
   EXPECT_FALSE(ReadFields(f, nlohmann::json::parse(R"({"score": true})"), lenient, "Save"));
-  EXPECT_EQ(lenient.ErrorText(), "save: /score: expected a whole number from -2147483648 to 2147483647, got true or false");
+  EXPECT_EQ(lenient.ErrorText(),
+            "save: /score: expected a whole number from -2147483648 to 2147483647, got true or false");
 }
 
 TEST(FieldsReading, KeysReadByHandShareTheWording) {

@@ -40,8 +40,7 @@ TEST_P(FileReadRefusalTest, AnythingButARegularFileOfASaneSizeIsRefusedAtOnce) {
   EXPECT_TRUE(GetParam().StillThere(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(BadFiles, FileReadRefusalTest,
-                         ::testing::ValuesIn(testing_support::BadFiles()),
+INSTANTIATE_TEST_SUITE_P(BadFiles, FileReadRefusalTest, ::testing::ValuesIn(testing_support::BadFiles()),
                          testing_support::BadFileName());
 
 }  // namespace

@@ -44,16 +44,15 @@ TEST_P(JsonDepthTest, NestingBeyondTheLimitIsRefusedWithoutOverflowingTheStack) 
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Depths, JsonDepthTest,
-    ::testing::Values(DepthCase{"ArraysAtTheLimit", Nested(256, '[', ']', "1"), true},
-                      DepthCase{"ArraysOneBeyond", Nested(257, '[', ']', "1"), false},
-                      DepthCase{"ObjectsAtTheLimit", NestedObjects(256), true},
-                      DepthCase{"ObjectsOneBeyond", NestedObjects(257), false},
-                      DepthCase{"ArraysFarBeyond", Nested(200000, '[', ']', "1"), false},
-                      DepthCase{"ObjectsFarBeyond", NestedObjects(120000), false},
-                      DepthCase{"UnclosedFarBeyond", std::string(500000, '['), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Depths, JsonDepthTest,
+                         ::testing::Values(DepthCase{"ArraysAtTheLimit", Nested(256, '[', ']', "1"), true},
+                                           DepthCase{"ArraysOneBeyond", Nested(257, '[', ']', "1"), false},
+                                           DepthCase{"ObjectsAtTheLimit", NestedObjects(256), true},
+                                           DepthCase{"ObjectsOneBeyond", NestedObjects(257), false},
+                                           DepthCase{"ArraysFarBeyond", Nested(200000, '[', ']', "1"), false},
+                                           DepthCase{"ObjectsFarBeyond", NestedObjects(120000), false},
+                                           DepthCase{"UnclosedFarBeyond", std::string(500000, '['), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonTextTest, ANumberBeyondADoubleIsAnErrorNotAnException) {
   for (const char* text : {R"({"score": 1e3087434})", "[-1e400]"}) {

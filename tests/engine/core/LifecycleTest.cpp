@@ -22,7 +22,6 @@ struct Spawner : engine::Component {
   bool spawned = false;
 };
 
-
 class LifecycleTest : public EngineTest {
  protected:
   Recorder* Add(GameObject* o, const std::string& label) {
@@ -41,7 +40,8 @@ TEST_F(LifecycleTest, NewHierarchyAwakesObjectByObjectThenStartsBeforeFirstUpdat
   GameObject* child = scene().CreateObject("Child", &root->transform());
   Add(child, "C");
   root->SetActive(true);
-  EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"}));
   journal.clear();
   Step(1, 0.02);  // exactly one fixed step
   EXPECT_EQ(journal, (std::vector<std::string>{"A.Start", "B.Start", "C.Start", "A.FixedUpdate", "B.FixedUpdate",

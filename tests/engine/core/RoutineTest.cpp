@@ -20,7 +20,6 @@ struct SelfDestroyer : engine::Component {
   bool reachedAfter = false;
 };
 
-
 class Waiter : public engine::Component {
   TUMBLE_COMPONENT(Waiter)
  public:

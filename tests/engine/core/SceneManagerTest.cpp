@@ -86,10 +86,9 @@ TEST_P(SlowParseTest, AFrameLockedLoadShowsItsProgressAtTheFirstFrameEnd) {
   EXPECT_EQ(engine.scenes().activeSceneName(), "First");
 }
 
-INSTANTIATE_TEST_SUITE_P(Loads, SlowParseTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "FrameLocked" : "ParsingAhead";
-                         });
+INSTANTIATE_TEST_SUITE_P(Loads, SlowParseTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "FrameLocked" : "ParsingAhead";
+});
 
 TEST_F(SceneManagerTest, TheOldSceneIsDestroyedBeforeTheNewOneAwakes) {
   std::vector<std::string> journal;

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/core/SceneManager.h"
 #include "../../support/CaseNames.h"
 #include "../../support/EngineFixture.h"
+#include "engine/core/SceneManager.h"
 
 namespace {
 
@@ -68,13 +68,14 @@ TEST_P(SingleInstanceTest, KeepsTheInstanceItsPolicyNames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Policies, SingleInstanceTest,
-    ::testing::Values(
-        PolicyCase{"FirstWinsAndSurvivesLoads", &Observe<engine::kFirstWinsAndSurvivesLoads>,
-                   {"first", true, true, true, true}},
-        PolicyCase{"FirstWins", &Observe<engine::kFirstWins>, {"first", true, false, true, true}},
-        PolicyCase{"LatestWins", &Observe<engine::kLatestWins>, {"second", false, false, false, true}},
-        PolicyCase{"LatestWinsUntilDestroyed", &Observe<engine::kLatestWinsUntilDestroyed>,
-                   {"second", false, false, true, true}}),
+    ::testing::Values(PolicyCase{"FirstWinsAndSurvivesLoads",
+                                 &Observe<engine::kFirstWinsAndSurvivesLoads>,
+                                 {"first", true, true, true, true}},
+                      PolicyCase{"FirstWins", &Observe<engine::kFirstWins>, {"first", true, false, true, true}},
+                      PolicyCase{"LatestWins", &Observe<engine::kLatestWins>, {"second", false, false, false, true}},
+                      PolicyCase{"LatestWinsUntilDestroyed",
+                                 &Observe<engine::kLatestWinsUntilDestroyed>,
+                                 {"second", false, false, true, true}}),
     testing_support::ByName{});
 
 TEST(SingleInstanceFreshEngineTest, AFreshEngineHasNoInstance) {

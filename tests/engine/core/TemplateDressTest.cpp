@@ -83,8 +83,10 @@ void PrintTo(const DressError& c, std::ostream* os) { *os << c.name; }
 class TemplateDressErrorTest : public TemplateDressTest, public ::testing::WithParamInterface<DressError> {};
 
 TEST_P(TemplateDressErrorTest, IsAnErrorAtTheTemplateName) {
-  Write("templates/bad", (std::string(R"({ "$template": "templates/body", "children": [ { "name": "Arm", "$template": ")") +
-                          GetParam().dressing + R"(" } ] })").c_str());
+  Write("templates/bad",
+        (std::string(R"({ "$template": "templates/body", "children": [ { "name": "Arm", "$template": ")") +
+         GetParam().dressing + R"(" } ] })")
+            .c_str());
   auto bad = Load("templates/bad");
   ASSERT_FALSE(bad.ok());
   EXPECT_EQ(bad.error(), (folder / "templates/bad.json").string() + ": /children/0/$template: " + GetParam().message);

@@ -20,7 +20,6 @@ struct Probe : engine::Component {
   }
 };
 
-
 class TemplateTest : public EngineTest {
  protected:
   TemplateTest() { UseFixtureAssets(); }

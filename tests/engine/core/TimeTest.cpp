@@ -44,14 +44,13 @@ TEST_P(FixedStepTest, StepsFollowTheTimeScaleAndTheStepLength) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FixedStepTest,
-    ::testing::Values(StepCase{"OneSecondAtFiftyHertz", 1.0f, 0.02f, 1.0 / 60, 60, 50},
-                      StepCase{"SlowMotionKeepsFiftyStepsASecond", 0.2f, 0.004f, 1.0 / 60, 60, 50},
-                      StepCase{"SlowMotionWithoutAShorterStep", 0.2f, 0.02f, 1.0 / 60, 60, 10},
-                      StepCase{"Paused", 0.0f, 0.02f, 1.0 / 60, 60, 0},
-                      StepCase{"LongFramesAreCappedAtAThirdOfASecond", 1.0f, 0.02f, 1.0, 3, 50}),
-    testing_support::ByName{});
+INSTANTIATE_TEST_SUITE_P(Table, FixedStepTest,
+                         ::testing::Values(StepCase{"OneSecondAtFiftyHertz", 1.0f, 0.02f, 1.0 / 60, 60, 50},
+                                           StepCase{"SlowMotionKeepsFiftyStepsASecond", 0.2f, 0.004f, 1.0 / 60, 60, 50},
+                                           StepCase{"SlowMotionWithoutAShorterStep", 0.2f, 0.02f, 1.0 / 60, 60, 10},
+                                           StepCase{"Paused", 0.0f, 0.02f, 1.0 / 60, 60, 0},
+                                           StepCase{"LongFramesAreCappedAtAThirdOfASecond", 1.0f, 0.02f, 1.0, 3, 50}),
+                         testing_support::ByName{});
 
 TEST(TimeTest, RefusesInvalidSettings) {
   engine::Time t;

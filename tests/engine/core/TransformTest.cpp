@@ -83,7 +83,7 @@ struct StampCase {
   std::string name;
   std::function<void(StampTree&)> change;
   std::function<engine::GameObject*(StampTree&)> changed;  // the deepest object the change is about
-  bool reachesB = false;  // B's subtree changes too
+  bool reachesB = false;                                   // B's subtree changes too
 };
 
 std::ostream& operator<<(std::ostream& os, const StampCase& c) { return os << c.name; }
@@ -102,29 +102,39 @@ class TransformStamps : public EngineTest, public testing::WithParamInterface<St
 };
 
 const StampCase kStampCases[] = {
-    {"LocalPosition", [](StampTree& t) { t.a1->transform().SetLocalPosition({1, 2, 4}); },
+    {"LocalPosition",
+     [](StampTree& t) {
+       t.a1->transform().SetLocalPosition({1, 2, 4});
+     },
      [](StampTree& t) { return t.a1; }},
-    {"LocalRotation", [](StampTree& t) { t.a1->transform().SetLocalEulerAngles({0, 0, 10}); },
+    {"LocalRotation",
+     [](StampTree& t) {
+       t.a1->transform().SetLocalEulerAngles({0, 0, 10});
+     },
      [](StampTree& t) { return t.a1; }},
-    {"LocalScale", [](StampTree& t) { t.a1->transform().SetLocalScale({2, 2, 2}); },
+    {"LocalScale",
+     [](StampTree& t) {
+       t.a1->transform().SetLocalScale({2, 2, 2});
+     },
      [](StampTree& t) { return t.a1; }},
-    {"WorldPosition", [](StampTree& t) { t.a1->transform().SetPosition({5, 5, 5}); },
+    {"WorldPosition",
+     [](StampTree& t) {
+       t.a1->transform().SetPosition({5, 5, 5});
+     },
      [](StampTree& t) { return t.a1; }},
     {"PositionAndRotation",
-     [](StampTree& t) { t.a1->transform().SetLocalPositionAndRotation({1, 2, 3}, engine::EulerToQuat({0, 30, 0})); },
+     [](StampTree& t) {
+       t.a1->transform().SetLocalPositionAndRotation({1, 2, 3}, engine::EulerToQuat({0, 30, 0}));
+     },
      [](StampTree& t) { return t.a1; }},
     {"Deactivated", [](StampTree& t) { t.a1->SetActive(false); }, [](StampTree& t) { return t.a1; }},
     {"ParentDeactivated", [](StampTree& t) { t.a->SetActive(false); }, [](StampTree& t) { return t.a1; }},
-    {"ComponentAdded", [](StampTree& t) { t.a1->AddComponent<Marker>(); },
+    {"ComponentAdded", [](StampTree& t) { t.a1->AddComponent<Marker>(); }, [](StampTree& t) { return t.a1; }},
+    {"ComponentSwitchedOff", [](StampTree& t) { t.a1->GetComponent<Marker>()->SetEnabled(false); },
      [](StampTree& t) { return t.a1; }},
-    {"ComponentSwitchedOff",
-     [](StampTree& t) { t.a1->GetComponent<Marker>()->SetEnabled(false); },
+    {"ComponentDestroyed", [](StampTree& t) { engine::Engine::Get().Destroy(t.a1->GetComponent<Marker>()); },
      [](StampTree& t) { return t.a1; }},
-    {"ComponentDestroyed",
-     [](StampTree& t) { engine::Engine::Get().Destroy(t.a1->GetComponent<Marker>()); },
-     [](StampTree& t) { return t.a1; }},
-    {"ObjectDestroyed", [](StampTree& t) { engine::Engine::Get().Destroy(t.a1); },
-     [](StampTree& t) { return t.a1; }},
+    {"ObjectDestroyed", [](StampTree& t) { engine::Engine::Get().Destroy(t.a1); }, [](StampTree& t) { return t.a1; }},
     {"ChildAdded", [](StampTree& t) { t.a1->scene().CreateObject("New", &t.a1->transform()); },
      [](StampTree& t) { return t.a1; }},
     {"Reparented", [](StampTree& t) { t.b->transform().SetParent(&t.a1->transform(), false); },

@@ -230,10 +230,10 @@ TEST_F(BulletWorldTest, RaycastTakesTheNearestHitOnTheMaskedLayers) {
 }
 
 TEST_F(BulletWorldTest, SphereSweepFindsEverythingInItsColumnIncludingStartOverlaps) {
-  PhysicsBody* high = Ball({0.9f, 60.0f, 0}, 0.2f, BodyMotion::Static);     // within radius of the line
-  PhysicsBody* atStart = Ball({0.3f, 0.0f, 0}, 0.2f, BodyMotion::Static);   // inside the sphere at the start
-  PhysicsBody* below = Ball({0.0f, -1.5f, 0}, 0.2f, BodyMotion::Static);    // under the start, out of reach
-  PhysicsBody* aside = Ball({1.5f, 5.0f, 0}, 0.2f, BodyMotion::Static);     // off the column
+  PhysicsBody* high = Ball({0.9f, 60.0f, 0}, 0.2f, BodyMotion::Static);       // within radius of the line
+  PhysicsBody* atStart = Ball({0.3f, 0.0f, 0}, 0.2f, BodyMotion::Static);     // inside the sphere at the start
+  PhysicsBody* below = Ball({0.0f, -1.5f, 0}, 0.2f, BodyMotion::Static);      // under the start, out of reach
+  PhysicsBody* aside = Ball({1.5f, 5.0f, 0}, 0.2f, BodyMotion::Static);       // off the column
   PhysicsBody* justBelow = Ball({0.0f, -1.1f, 0}, 0.2f, BodyMotion::Static);  // under, within reach
   const auto hits = world.SphereSweepAll({0, 0, 0}, 1.0f, {0, 1, 0});
   auto count = [&](PhysicsBody* b) {
@@ -439,21 +439,22 @@ TEST_P(LockedWorldTest, ChangesFromInsideAStepAreRefusedWithAnErrorAndTheWorldGo
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, LockedWorldTest,
-    ::testing::Values(LockedCase{"create body",
-                                 [](BulletWorld& w, PhysicsBody*, PhysicsJoint*) {
-                                   BodySettings s;
-                                   s.shapes = {ShapeSettings::Sphere(0.1f)};
-                                   EXPECT_EQ(w.CreateBody(s), nullptr);
-                                 }},
-                      LockedCase{"destroy body", [](BulletWorld& w, PhysicsBody* b, PhysicsJoint*) { w.DestroyBody(b); }},
-                      LockedCase{"create joint",
-                                 [](BulletWorld& w, PhysicsBody* b, PhysicsJoint*) {
-                                   JointSettings j;
-                                   j.body = b;
-                                   EXPECT_EQ(w.CreateJoint(j), nullptr);
-                                 }},
-                      LockedCase{"destroy joint", [](BulletWorld& w, PhysicsBody*, PhysicsJoint* j) { w.DestroyJoint(j); }},
-                      LockedCase{"step", [](BulletWorld& w, PhysicsBody*, PhysicsJoint*) { w.Step(0.02f); }}),
+    ::testing::Values(
+        LockedCase{"create body",
+                   [](BulletWorld& w, PhysicsBody*, PhysicsJoint*) {
+                     BodySettings s;
+                     s.shapes = {ShapeSettings::Sphere(0.1f)};
+                     EXPECT_EQ(w.CreateBody(s), nullptr);
+                   }},
+        LockedCase{"destroy body", [](BulletWorld& w, PhysicsBody* b, PhysicsJoint*) { w.DestroyBody(b); }},
+        LockedCase{"create joint",
+                   [](BulletWorld& w, PhysicsBody* b, PhysicsJoint*) {
+                     JointSettings j;
+                     j.body = b;
+                     EXPECT_EQ(w.CreateJoint(j), nullptr);
+                   }},
+        LockedCase{"destroy joint", [](BulletWorld& w, PhysicsBody*, PhysicsJoint* j) { w.DestroyJoint(j); }},
+        LockedCase{"step", [](BulletWorld& w, PhysicsBody*, PhysicsJoint*) { w.Step(0.02f); }}),
     testing_support::ByName{});
 
 struct BadLayerCase {

@@ -38,13 +38,13 @@ TEST(ContactTrackerTest, PairsBeginOnceEndOnceAndIgnoreTheirManifoldCountAndOrde
     std::vector<Obs> seen;
     std::vector<std::uint64_t> began, ended;
   } steps[] = {
-      {{{ab, 7}, {ab, 3}}, {ab}, {}},       // two manifolds of one compound pair: one began
-      {{{ab, 3}}, {}, {}},                  // one manifold went, the pair still touches
-      {{{ac, 0}, {ab, 1}}, {ac}, {}},       // reordered in Bullet's list, one new pair
-      {{{ac, 0}, {ab, 1}}, {}, {}},         // unchanged (the fast path)
+      {{{ab, 7}, {ab, 3}}, {ab}, {}},  // two manifolds of one compound pair: one began
+      {{{ab, 3}}, {}, {}},             // one manifold went, the pair still touches
+      {{{ac, 0}, {ab, 1}}, {ac}, {}},  // reordered in Bullet's list, one new pair
+      {{{ac, 0}, {ab, 1}}, {}, {}},    // unchanged (the fast path)
       {{{ac, 4}}, {}, {ab}},
       {{}, {}, {ac}},
-      {{{ab, 2}}, {ab}, {}},                // touching again is a new contact
+      {{{ab, 2}}, {ab}, {}},  // touching again is a new contact
   };
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     const Result r = Advance(t, steps[i].seen);
@@ -97,7 +97,8 @@ TEST(ContactTrackerTest, AfterAnyChangeTheEventsMatchAFullSortOfBothSteps) {
       } else if (what == 2) {
         list[static_cast<std::size_t>(pick(static_cast<int>(list.size())))] = anyObservation();
       } else {
-        list[static_cast<std::size_t>(pick(static_cast<int>(list.size())))].payload = static_cast<std::uint32_t>(pick(1000));
+        list[static_cast<std::size_t>(pick(static_cast<int>(list.size())))].payload =
+            static_cast<std::uint32_t>(pick(1000));
       }
     }
     if (step % 50 == 49) {
@@ -119,9 +120,8 @@ TEST(ContactTrackerTest, AfterAnyChangeTheEventsMatchAFullSortOfBothSteps) {
     for (const Obs& o : list) {
       if (std::binary_search(expectBegan.begin(), expectBegan.end(), o.key)) expectBeganSeen.push_back(o);
     }
-    std::sort(expectBeganSeen.begin(), expectBeganSeen.end(), [](const Obs& x, const Obs& y) {
-      return x.key < y.key || (x.key == y.key && x.payload < y.payload);
-    });
+    std::sort(expectBeganSeen.begin(), expectBeganSeen.end(),
+              [](const Obs& x, const Obs& y) { return x.key < y.key || (x.key == y.key && x.payload < y.payload); });
     touching = now;
     ASSERT_EQ(ended, expectEnded) << "step " << step;
     ASSERT_EQ(began.size(), expectBeganSeen.size()) << "step " << step;

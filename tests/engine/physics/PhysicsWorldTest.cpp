@@ -265,7 +265,8 @@ TEST_P(ChildColliderTest, FollowsItsParentsAndTheirScale) {
   Steps(1);
   auto topAt = [](glm::vec2 xz) {
     engine::RaycastHit hit;
-    return engine::Physics::Raycast({xz.x, 20, xz.y}, {0, -1, 0}, hit, 40.0f, engine::kAllLayers) ? hit.point.y : -100.0f;
+    return engine::Physics::Raycast({xz.x, 20, xz.y}, {0, -1, 0}, hit, 40.0f, engine::kAllLayers) ? hit.point.y
+                                                                                                  : -100.0f;
   };
   ASSERT_NEAR(topAt({2, 0}), 0.5f, 1e-4f);
 
@@ -275,17 +276,44 @@ TEST_P(ChildColliderTest, FollowsItsParentsAndTheirScale) {
   EXPECT_EQ(topAt(c.goneFrom), -100.0f) << "nothing is left where the box was";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, ChildColliderTest,
-    ::testing::Values(
-        FollowCase{"ParentMoved", [](auto&, auto& p, auto&) { p.SetLocalPosition({0, 0, 3}); }, {2, 3}, 0.5f, {2, 0}},
-        FollowCase{"GrandparentMoved", [](auto& g, auto&, auto&) { g.SetLocalPosition({-4, 1, 0}); }, {-2, 0}, 1.5f, {2, 0}},
-        FollowCase{"ParentTurned",
-                   [](auto&, auto& p, auto&) { p.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))); },
-                   {0, -2}, 0.5f, {2, 0}},
-        FollowCase{"OwnPoseMoved", [](auto&, auto&, auto& b) { b.SetLocalPosition({2, 0, -3}); }, {2, -3}, 0.5f, {2, 0}},
-        FollowCase{"ParentScaled", [](auto&, auto& p, auto&) { p.SetLocalScale({2, 3, 1}); }, {4, 0}, 1.5f, {2, 0}}),
-    testing_support::ByName{});
+INSTANTIATE_TEST_SUITE_P(Moves, ChildColliderTest,
+                         ::testing::Values(FollowCase{"ParentMoved",
+                                                      [](auto&, auto& p, auto&) {
+                                                        p.SetLocalPosition({0, 0, 3});
+                                                      },
+                                                      {2, 3},
+                                                      0.5f,
+                                                      {2, 0}},
+                                           FollowCase{"GrandparentMoved",
+                                                      [](auto& g, auto&, auto&) {
+                                                        g.SetLocalPosition({-4, 1, 0});
+                                                      },
+                                                      {-2, 0},
+                                                      1.5f,
+                                                      {2, 0}},
+                                           FollowCase{"ParentTurned",
+                                                      [](auto&, auto& p, auto&) {
+                                                        p.SetLocalRotation(
+                                                            glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+                                                      },
+                                                      {0, -2},
+                                                      0.5f,
+                                                      {2, 0}},
+                                           FollowCase{"OwnPoseMoved",
+                                                      [](auto&, auto&, auto& b) {
+                                                        b.SetLocalPosition({2, 0, -3});
+                                                      },
+                                                      {2, -3},
+                                                      0.5f,
+                                                      {2, 0}},
+                                           FollowCase{"ParentScaled",
+                                                      [](auto&, auto& p, auto&) {
+                                                        p.SetLocalScale({2, 3, 1});
+                                                      },
+                                                      {4, 0},
+                                                      1.5f,
+                                                      {2, 0}}),
+                         testing_support::ByName{});
 
 }  // namespace
 }  // namespace physics_test

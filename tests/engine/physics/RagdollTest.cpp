@@ -12,12 +12,12 @@
 #include <glm/geometric.hpp>
 
 #include "PhysicsTestSupport.h"
-#include "support/CaseNames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsBody.h"
+#include "support/CaseNames.h"
 
 namespace physics_test {
 namespace {
@@ -66,7 +66,8 @@ class RagdollTest : public PhysicsTest {
       auto* j = p->GetComponent<engine::Joint>();
       if (!j) continue;
       GameObject* c = &j->connectedBody->gameObject();
-      links.push_back({p, c, j->anchor, c->transform().InverseTransformPoint(p->transform().TransformPoint(j->anchor))});
+      links.push_back(
+          {p, c, j->anchor, c->transform().InverseTransformPoint(p->transform().TransformPoint(j->anchor))});
     }
     return links;
   }
@@ -74,8 +75,8 @@ class RagdollTest : public PhysicsTest {
   struct Watch {
     float maxSpeed = 0.0f;
     float maxStretch = 0.0f;
-    float deepest = 0.0f;        // the deepest penetration of any contact, metres
-    float deepestAtRest = 0.0f;  // the same over the last second
+    float deepest = 0.0f;         // the deepest penetration of any contact, metres
+    float deepestAtRest = 0.0f;   // the same over the last second
     float restStartedAt = -1.0f;  // seconds of simulation since the push
     float longestRest = 0.0f;
   };
@@ -186,15 +187,16 @@ TEST_P(RagdollRestTest, FallsTumblesAndComesToRestWithoutStretchingOrSinking) {
   // collision at 50 Hz); it must never pass through or stay in.
   EXPECT_LT(w.deepest, 0.15f) << "nothing passes into the floor";
   EXPECT_LT(w.deepestAtRest, 0.01f) << "nothing sinks while lying";
-  std::cout << GetParam().name << ": max speed " << w.maxSpeed << ", stretch " << w.maxStretch << ", deepest " << w.deepest
-            << " (" << w.deepestAtRest << " at rest), rest from " << w.restStartedAt << " s\n";
+  std::cout << GetParam().name << ": max speed " << w.maxSpeed << ", stretch " << w.maxStretch << ", deepest "
+            << w.deepest << " (" << w.deepestAtRest << " at rest), rest from " << w.restStartedAt << " s\n";
   EXPECT_GE(w.restStartedAt, 0.0f) << "slow for 3 s on end";
   EXPECT_LT(w.restStartedAt, 5.0f) << "within a few seconds of the push";
   EXPECT_GT(w.longestRest, 4.0f) << "and it stays at rest";
   EXPECT_LT(parts[0]->transform().position().y, 0.4f) << "lying, not standing";
   for (GameObject* p : parts) {
     auto* r = p->GetComponent<Rigidbody>();
-    EXPECT_TRUE(r->IsSleeping()) << p->name() << " v " << glm::length(r->velocity()) << " w " << glm::length(r->angularVelocity());
+    EXPECT_TRUE(r->IsSleeping()) << p->name() << " v " << glm::length(r->velocity()) << " w "
+                                 << glm::length(r->angularVelocity());
   }
 }
 
@@ -219,7 +221,8 @@ TEST_F(RagdollTest, TwentyBallsAtOnceThrowItWithoutBreakingIt) {
     ball->AddComponent<ContactLog>()->onEnter = [](const engine::Collision& c) {
       // What a ball does to a struck part: sets it flying at its push speed.
       if (c.rigidbody && c.gameObject->CompareTag("Player")) {
-        c.rigidbody->SetVelocity(glm::normalize(c.rigidbody->position() - c.thisCollider->transform().position()) * 9.0f);
+        c.rigidbody->SetVelocity(glm::normalize(c.rigidbody->position() - c.thisCollider->transform().position()) *
+                                 9.0f);
       }
     };
     body->continuous = true;

@@ -19,8 +19,7 @@ const std::string kIv = "fedcba9876543210";
 
 TEST(CryptoTest, MatchesThePublishedAes256CbcVector) {
   // NIST SP 800-38A, F.2.5 (CBC-AES256.Encrypt), first block; PKCS#7 then adds a block.
-  const std::string key =
-      FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+  const std::string key = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
   const std::string iv = FromHex("000102030405060708090a0b0c0d0e0f");
   const auto cipher = Crypto::EncryptAes256Cbc(FromHex("6bc1bee22e409f96e93d7e117393172a"), key, iv);
   ASSERT_TRUE(cipher.ok()) << cipher.error();
@@ -63,8 +62,14 @@ TEST(CryptoTest, DecryptionNamesWhyItFailed) {
 
 TEST(CryptoTest, Base64FollowsRfc4648) {
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe", "//4="},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xff\xfe", "//4="},
   };
   for (const auto& [bytes, text] : vectors) {
     EXPECT_EQ(Crypto::Base64Encode(bytes), text);

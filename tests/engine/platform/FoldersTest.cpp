@@ -54,9 +54,9 @@ TEST(FoldersTest, VideosFollowTheEnvironmentThenTheDesktopsUserDirs) {
   testing::ScratchFolder home;
   struct Case {
     const char* name;
-    const char* videosDir;    // XDG_VIDEOS_DIR, or null
-    const char* userDirsLine; // a line of ~/.config/user-dirs.dirs, or null for no file
-    std::string expected;     // below the home folder when relative
+    const char* videosDir;     // XDG_VIDEOS_DIR, or null
+    const char* userDirsLine;  // a line of ~/.config/user-dirs.dirs, or null for no file
+    std::string expected;      // below the home folder when relative
   };
   const Case cases[] = {
       {"environment wins", "/media/clips", "XDG_VIDEOS_DIR=\"$HOME/Filme\"", "/media/clips/Tumble"},

@@ -145,9 +145,9 @@ TEST_F(PreferenceStoreTest, EachUnusableStoreIsKeptUnderANameOfItsOwn) {
   ASSERT_EQ(files.size(), 3u);
   std::set<std::string> contents;
   for (const auto& path : files) contents.insert(ScratchFolder::Read(path));
-  EXPECT_EQ(contents, (std::set<std::string>{std::string(3000, 'f') + "first garbage",
-                                             std::string(3000, 's') + "second garbage",
-                                             std::string(3000, 't') + "third garbage"}));
+  EXPECT_EQ(contents,
+            (std::set<std::string>{std::string(3000, 'f') + "first garbage", std::string(3000, 's') + "second garbage",
+                                   std::string(3000, 't') + "third garbage"}));
 }
 
 struct ShapeCase {
@@ -158,8 +158,7 @@ struct ShapeCase {
 
 void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
 
-class PreferenceShapeTest : public PreferenceStoreTest,
-                            public ::testing::WithParamInterface<ShapeCase> {};
+class PreferenceShapeTest : public PreferenceStoreTest, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(PreferenceShapeTest, ADatabaseOfAnotherShapeIsMovedAsideWithOneWarning) {
   MakeDatabase(GetParam().sql);
@@ -191,25 +190,26 @@ TEST_P(PreferenceShapeTest, ADatabaseOfAnotherShapeIsMovedAsideWithOneWarning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PreferenceShapeTest,
-    ::testing::Values(
-        ShapeCase{"AnotherProgramsTables", "CREATE TABLE scores (name TEXT, points INTEGER);"
-                                           "INSERT INTO scores VALUES ('a', 1)",
-                  "no preferences table"},
-        ShapeCase{"OtherColumns", "CREATE TABLE preferences (name TEXT, setting TEXT);"
-                                  "INSERT INTO preferences VALUES ('QualityLevel', 'high')",
-                  "the columns name, setting"},
-        ShapeCase{"ATextWhereAnIntegerBelongs",
-                  "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
-                  " value NOT NULL); INSERT INTO preferences VALUES ('QualityLevel', 1, 'high')",
-                  "1 values are not of their type"},
-        ShapeCase{"AnUnknownType",
-                  "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
-                  " value NOT NULL); INSERT INTO preferences VALUES ('LevelID', 9, 'Level_1')",
-                  "1 values are not of their type"},
-        ShapeCase{"ABlobKey",
-                  "CREATE TABLE preferences (key, type, value);"
-                  " INSERT INTO preferences VALUES (x'00ff', 1, 1)",
-                  "1 values are not of their type"}),
+    ::testing::Values(ShapeCase{"AnotherProgramsTables",
+                                "CREATE TABLE scores (name TEXT, points INTEGER);"
+                                "INSERT INTO scores VALUES ('a', 1)",
+                                "no preferences table"},
+                      ShapeCase{"OtherColumns",
+                                "CREATE TABLE preferences (name TEXT, setting TEXT);"
+                                "INSERT INTO preferences VALUES ('QualityLevel', 'high')",
+                                "the columns name, setting"},
+                      ShapeCase{"ATextWhereAnIntegerBelongs",
+                                "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                                " value NOT NULL); INSERT INTO preferences VALUES ('QualityLevel', 1, 'high')",
+                                "1 values are not of their type"},
+                      ShapeCase{"AnUnknownType",
+                                "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                                " value NOT NULL); INSERT INTO preferences VALUES ('LevelID', 9, 'Level_1')",
+                                "1 values are not of their type"},
+                      ShapeCase{"ABlobKey",
+                                "CREATE TABLE preferences (key, type, value);"
+                                " INSERT INTO preferences VALUES (x'00ff', 1, 1)",
+                                "1 values are not of their type"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class PreferenceBadFileTest : public PreferenceStoreTest,
@@ -232,8 +232,7 @@ TEST_P(PreferenceBadFileTest, SomethingOtherThanAFileOfASaneSizeIsMovedAsideWith
   EXPECT_EQ(PreferenceStore(file()).GetString("LevelID"), "Level_2");
 }
 
-INSTANTIATE_TEST_SUITE_P(BadFiles, PreferenceBadFileTest,
-                         ::testing::ValuesIn(testing_support::BadFiles()),
+INSTANTIATE_TEST_SUITE_P(BadFiles, PreferenceBadFileTest, ::testing::ValuesIn(testing_support::BadFiles()),
                          testing_support::BadFileName());
 
 TEST_F(PreferenceStoreTest, ADamagedDatabaseIsMovedAside) {

@@ -31,23 +31,23 @@ TEST_P(FrustumCull, SphereIsKeptExactlyWhenItReachesTheFrustum) {
   EXPECT_EQ(Visible(planes, GetParam().sphere), GetParam().visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spheres, FrustumCull,
-    ::testing::Values(SphereCase{"AheadInTheMiddle", {0, 0, -10, 1}, true},
-                      SphereCase{"BehindTheCamera", {0, 0, 5, 1}, false},
-                      SphereCase{"BehindButReachingPastTheNearPlane", {0, 0, 0.2f, 1}, true},
-                      SphereCase{"BeyondTheFarPlane", {0, 0, -102, 1}, false},
-                      SphereCase{"StraddlingTheFarPlane", {0, 0, -100.5f, 1}, true},
-                      // Centre 1.06 m outside the left plane (x = z, at 45°), radius 1 m.
-                      SphereCase{"JustPastTheLeftEdge", {-11.5f, 0, -10, 1}, false},
-                      SphereCase{"OverlappingTheLeftEdge", {-10.5f, 0, -10, 1}, true},
-                      SphereCase{"AboveTheTopEdge", {0, 12, -10, 1}, false},
-                      SphereCase{"BelowTheBottomEdge", {0, -12, -10, 1}, false},
-                      SphereCase{"PastTheRightEdgeButLarge", {14, 0, -10, 4}, true},
-                      // 0.92 m outside the right and the top plane, within its radius of each, but
-                      // 1.06 m from their edge: kept all the same, as each plane is tested alone.
-                      SphereCase{"OffACornerWithinReachOfBothPlanes", {11.3f, 11.3f, -10, 1}, true}),
-    [](const ::testing::TestParamInfo<SphereCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Spheres, FrustumCull,
+                         ::testing::Values(SphereCase{"AheadInTheMiddle", {0, 0, -10, 1}, true},
+                                           SphereCase{"BehindTheCamera", {0, 0, 5, 1}, false},
+                                           SphereCase{"BehindButReachingPastTheNearPlane", {0, 0, 0.2f, 1}, true},
+                                           SphereCase{"BeyondTheFarPlane", {0, 0, -102, 1}, false},
+                                           SphereCase{"StraddlingTheFarPlane", {0, 0, -100.5f, 1}, true},
+                                           // Centre 1.06 m outside the left plane (x = z, at 45°), radius 1 m.
+                                           SphereCase{"JustPastTheLeftEdge", {-11.5f, 0, -10, 1}, false},
+                                           SphereCase{"OverlappingTheLeftEdge", {-10.5f, 0, -10, 1}, true},
+                                           SphereCase{"AboveTheTopEdge", {0, 12, -10, 1}, false},
+                                           SphereCase{"BelowTheBottomEdge", {0, -12, -10, 1}, false},
+                                           SphereCase{"PastTheRightEdgeButLarge", {14, 0, -10, 4}, true},
+                                           // 0.92 m outside the right and the top plane, within its radius of each, but
+                                           // 1.06 m from their edge: kept all the same, as each plane is tested alone.
+                                           SphereCase{
+                                               "OffACornerWithinReachOfBothPlanes", {11.3f, 11.3f, -10, 1}, true}),
+                         [](const ::testing::TestParamInfo<SphereCase>& info) { return info.param.name; });
 
 TEST(FrustumCull, WorldSphereFollowsTheMatrixAndItsLargestScale) {
   const Mesh box(MeshData::Box({2, 2, 2}));  // bounds ±1: radius √3
@@ -104,10 +104,11 @@ TEST(FrustumCull, SmallFarMeshesTakeTheirCoarseVersion) {
   Mesh plain(MeshData::Box());
   Material material;
   const CameraView camera = SquareCamera();  // 400 pixels per metre at 1 m; the ball's bounds have a 0.87 m radius
-  const std::vector<DrawItem> items = {At(ball, material, {0, 0, -5}),   // 139 pixels across: fine
-                                       At(ball, material, {0, 0, -40}),  // 17 pixels: coarse
+  const std::vector<DrawItem> items = {At(ball, material, {0, 0, -5}),    // 139 pixels across: fine
+                                       At(ball, material, {0, 0, -40}),   // 17 pixels: coarse
                                        At(plain, material, {0, 0, -90}),  // no coarse version
-                                       {nullptr, &material, glm::mat4(1.0f)}, {&ball, nullptr, glm::mat4(1.0f)}};
+                                       {nullptr, &material, glm::mat4(1.0f)},
+                                       {&ball, nullptr, glm::mat4(1.0f)}};
   std::vector<DrawItem> chosen = {At(plain, material, {})};  // left over from an earlier view
   ChooseDetail(items, camera, chosen);
   ASSERT_EQ(chosen.size(), 3u);

@@ -61,12 +61,21 @@ TEST_P(MeshShapes, BoundsNormalsAndWindingAgree) {
 INSTANTIATE_TEST_SUITE_P(
     Builders, MeshShapes,
     ::testing::Values(
-        ShapeCase{"box", [] { return MeshData::Box({2, 1, 4}); }, {-1, -0.5f, -2}, {1, 0.5f, 2}, true},
-        ShapeCase{"sphere", [] { return MeshData::Sphere(0.5f); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-        ShapeCase{"capsule", [] { return MeshData::Capsule(0.5f, 3.0f); }, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f},
+        ShapeCase{"box",
+                  [] {
+                    return MeshData::Box({2, 1, 4});
+                  },
+                  {-1, -0.5f, -2},
+                  {1, 0.5f, 2},
                   true},
-        ShapeCase{"short capsule is a sphere", [] { return MeshData::Capsule(0.5f, 0.2f); },
-                  {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+        ShapeCase{"sphere", [] { return MeshData::Sphere(0.5f); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+        ShapeCase{
+            "capsule", [] { return MeshData::Capsule(0.5f, 3.0f); }, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}, true},
+        ShapeCase{"short capsule is a sphere",
+                  [] { return MeshData::Capsule(0.5f, 0.2f); },
+                  {-0.5f, -0.5f, -0.5f},
+                  {0.5f, 0.5f, 0.5f},
+                  true},
         ShapeCase{"cylinder", [] { return MeshData::Cylinder(1.0f, 2.0f); }, {-1, -1, -1}, {1, 1, 1}, true},
         ShapeCase{"plane", [] { return MeshData::Plane(10, 6, 3); }, {-5, 0, -3}, {5, 0, 3}, false},
         ShapeCase{"cone", [] { return MeshData::Cone(0.5f, 1.0f); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true}),

@@ -1,8 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include <epoxy/gl.h>
@@ -14,8 +14,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderSetup.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSetup.h"
 #include "engine/render/Texture.h"
 #include "engine/render/detail/Screenshot.h"
 #include "support/EngineFixture.h"
@@ -66,7 +66,8 @@ class RenderSystemTest : public testing_support::EngineTest {
   }
 
   std::filesystem::path TempDir() {
-    auto dir = std::filesystem::temp_directory_path() / ("tumble-render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("tumble-render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -203,7 +204,8 @@ TEST_F(RenderSystemTest, UnknownMeshNameWarnsOnceAndDrawsNothing) {
   r->mesh = "teapot";
   ASSERT_TRUE(system->CaptureNow(TempDir() / "a.png"));
   ASSERT_TRUE(system->CaptureNow(TempDir() / "b.png"));
-  EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"MeshRenderer on Odd: no built-in mesh named 'teapot'"});
+  EXPECT_EQ(log.Texts(LogLevel::Warning),
+            std::vector<std::string>{"MeshRenderer on Odd: no built-in mesh named 'teapot'"});
   r->mesh = "cone";
   EXPECT_NE(r->currentMesh(), nullptr);
 }

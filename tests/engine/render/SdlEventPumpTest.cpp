@@ -79,7 +79,9 @@ TEST_F(SdlEventPumpTest, DragGoesBeganMovedStationaryEnded) {
   };
   const Step steps[] = {
       {{Finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f)}, TouchPhase::Began, {100, 50}},
-      {{Finger(SDL_FINGERMOTION, 5, 0.2f, 0.1f), Finger(SDL_FINGERMOTION, 5, 0.3f, 0.2f)}, TouchPhase::Moved, {300, 100}},
+      {{Finger(SDL_FINGERMOTION, 5, 0.2f, 0.1f), Finger(SDL_FINGERMOTION, 5, 0.3f, 0.2f)},
+       TouchPhase::Moved,
+       {300, 100}},
       {{}, TouchPhase::Stationary, {300, 100}},
       {{Finger(SDL_FINGERUP, 5, 0.3f, 0.2f)}, TouchPhase::Ended, {300, 100}},
   };

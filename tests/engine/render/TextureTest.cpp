@@ -108,27 +108,27 @@ TEST_P(BrokenPictureTest, IsRefusedByOpenAsByLoadNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spoilt, BrokenPictureTest,
-    ::testing::Values(
-        BrokenCase{"not a picture", [](std::string) { return std::string("not a picture"); }},
-        BrokenCase{"empty", [](std::string) { return std::string(); }},
-        BrokenCase{"only the signature", [](std::string png) { return png.substr(0, 8); }},
-        BrokenCase{"cut in the picture data", [](std::string png) { return png.substr(0, ChunkAt(png, "IDAT") + 20); }},
-        BrokenCase{"without its end", [](std::string png) { return png.substr(0, png.size() - 12); }},
-        BrokenCase{"zero width",
-                   [](std::string png) {
-                     std::memset(&png[ChunkAt(png, "IHDR") + 8], 0, 4);
-                     return png;
-                   }},
-        BrokenCase{"palette picture without a palette",
-                   [](std::string png) {
-                     png[ChunkAt(png, "IHDR") + 8 + 9] = 3;
-                     return png;
-                   }},
-        BrokenCase{"header not first",
-                   [](std::string png) {
-                     std::memcpy(&png[ChunkAt(png, "IHDR") + 4], "abcD", 4);
-                     return png;
-                   }}),
+    ::testing::Values(BrokenCase{"not a picture", [](std::string) { return std::string("not a picture"); }},
+                      BrokenCase{"empty", [](std::string) { return std::string(); }},
+                      BrokenCase{"only the signature", [](std::string png) { return png.substr(0, 8); }},
+                      BrokenCase{"cut in the picture data",
+                                 [](std::string png) { return png.substr(0, ChunkAt(png, "IDAT") + 20); }},
+                      BrokenCase{"without its end", [](std::string png) { return png.substr(0, png.size() - 12); }},
+                      BrokenCase{"zero width",
+                                 [](std::string png) {
+                                   std::memset(&png[ChunkAt(png, "IHDR") + 8], 0, 4);
+                                   return png;
+                                 }},
+                      BrokenCase{"palette picture without a palette",
+                                 [](std::string png) {
+                                   png[ChunkAt(png, "IHDR") + 8 + 9] = 3;
+                                   return png;
+                                 }},
+                      BrokenCase{"header not first",
+                                 [](std::string png) {
+                                   std::memcpy(&png[ChunkAt(png, "IHDR") + 4], "abcD", 4);
+                                   return png;
+                                 }}),
     testing_support::ByName());
 
 class UnreadablePictureTest : public ::testing::TestWithParam<testing_support::BadFile> {};
@@ -236,7 +236,8 @@ TEST_P(UnusableCopyTest, IsPassedOverForThePicturesOwnPixelsAndRemadeByTheTool) 
 }
 
 // Changes a byte of the copy's header.
-std::function<void(const std::filesystem::path&, const std::filesystem::path&)> SetHeaderByte(std::size_t at, char value) {
+std::function<void(const std::filesystem::path&, const std::filesystem::path&)> SetHeaderByte(std::size_t at,
+                                                                                              char value) {
   return [at, value](const std::filesystem::path&, const std::filesystem::path& copy) {
     std::string bytes = FileRead::All(copy, FileRead::kMaxAssetBytes).value();
     bytes[at] = value;
@@ -246,23 +247,23 @@ std::function<void(const std::filesystem::path&, const std::filesystem::path&)> 
 
 INSTANTIATE_TEST_SUITE_P(
     Copies, UnusableCopyTest,
-    ::testing::Values(
-        UnusableCopyCase{"picture made again",
-                         [](const std::filesystem::path& picture, const std::filesystem::path&) {
-                           WriteFile(picture, EncodedPng(5, 3, 4));
-                         }},
-        UnusableCopyCase{"cut short",
-                         [](const std::filesystem::path&, const std::filesystem::path& copy) {
-                           std::filesystem::resize_file(copy, std::filesystem::file_size(copy) - 1);
-                         }},
-        UnusableCopyCase{"only part of a header",
-                         [](const std::filesystem::path&, const std::filesystem::path& copy) {
-                           std::filesystem::resize_file(copy, 20);
-                         }},
-        UnusableCopyCase{"another format", SetHeaderByte(0, 'X')}, UnusableCopyCase{"another version", SetHeaderByte(4, 9)},
-        UnusableCopyCase{"another source size", SetHeaderByte(8, 1)},
-        UnusableCopyCase{"another source hash", SetHeaderByte(16, 1)},
-        UnusableCopyCase{"a width that does not match its pixels", SetHeaderByte(24, 6)}),
+    ::testing::Values(UnusableCopyCase{"picture made again",
+                                       [](const std::filesystem::path& picture, const std::filesystem::path&) {
+                                         WriteFile(picture, EncodedPng(5, 3, 4));
+                                       }},
+                      UnusableCopyCase{"cut short",
+                                       [](const std::filesystem::path&, const std::filesystem::path& copy) {
+                                         std::filesystem::resize_file(copy, std::filesystem::file_size(copy) - 1);
+                                       }},
+                      UnusableCopyCase{"only part of a header",
+                                       [](const std::filesystem::path&, const std::filesystem::path& copy) {
+                                         std::filesystem::resize_file(copy, 20);
+                                       }},
+                      UnusableCopyCase{"another format", SetHeaderByte(0, 'X')},
+                      UnusableCopyCase{"another version", SetHeaderByte(4, 9)},
+                      UnusableCopyCase{"another source size", SetHeaderByte(8, 1)},
+                      UnusableCopyCase{"another source hash", SetHeaderByte(16, 1)},
+                      UnusableCopyCase{"a width that does not match its pixels", SetHeaderByte(24, 6)}),
     testing_support::ByName());
 
 using TextureUploadTest = test::RenderTestContext;

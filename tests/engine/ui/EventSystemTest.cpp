@@ -156,7 +156,8 @@ TEST_F(UiTest, ToggleFlipsOnClickAndShowsItsMarkOnlyWhenOn) {
 TEST_F(UiTest, DropdownRaisesValueChangedOnlyWhenTheIndexChanges) {
   GameObject* canvas = MakeCanvas();
   engine::Image* image = MakeImage("Language", canvas, {0, 300}, {400, 80});
-  auto* caption = MakeRect("Caption", &image->gameObject(), {0, 0}, {400, 80})->gameObject().AddComponent<engine::Text>();
+  auto* caption =
+      MakeRect("Caption", &image->gameObject(), {0, 0}, {400, 80})->gameObject().AddComponent<engine::Text>();
   auto* dropdown = image->gameObject().AddComponent<engine::Dropdown>();
   dropdown->captionText = caption;
   std::vector<int> changes;
@@ -212,9 +213,9 @@ TEST_F(UiTest, SliderFollowsAPressAndADrag) {
 
   MouseDown(Screen({-250, 0}));  // a quarter along
   EXPECT_NEAR(slider->value(), 0.25f, 1e-4f);
-  MouseMove(Screen({250, 5}));   // dragged to three quarters
+  MouseMove(Screen({250, 5}));  // dragged to three quarters
   EXPECT_NEAR(slider->value(), 0.75f, 1e-4f);
-  MouseMove(Screen({900, 0}));   // past the end: clamped
+  MouseMove(Screen({900, 0}));  // past the end: clamped
   EXPECT_FLOAT_EQ(slider->value(), 1.0f);
   MouseUp(Screen({900, 0}));
   EXPECT_FLOAT_EQ(fill->anchorMax().x, 1.0f);

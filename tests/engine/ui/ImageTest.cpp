@@ -50,34 +50,37 @@ TEST_P(ImageGeometry, DrawsItsKindWithinItsRectangle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ImageGeometry,
-    ::testing::Values(
-        ImageCase{"PlainColourIsOneQuad", [](engine::Image&) {}, 4, {910, 490, 1010, 590}},
-        ImageCase{"InvisibleDrawsNothing", [](engine::Image& i) { i.color.a = 0.0f; }, 0, {}},
-        ImageCase{"HalfFilledFromTheLeft",
-                  [](engine::Image& i) {
-                    i.type = engine::ImageType::Filled;
-                    i.fillMethod = engine::FillMethod::Horizontal;
-                    i.fillAmount = 0.5f;
-                  },
-                  4, {910, 490, 960, 590}},
-        ImageCase{"SlicedWithABorderIsNineQuads",
-                  [](engine::Image& i) {
-                    i.type = engine::ImageType::Sliced;
-                    i.sprite = {"framed", Picture(16, 16, glm::vec4(4.0f))};
-                  },
-                  36, {910, 490, 1010, 590}},
-        ImageCase{"SlicedWithoutABorderIsOneQuad",
-                  [](engine::Image& i) {
-                    i.type = engine::ImageType::Sliced;
-                    i.sprite = {"plain", Picture(16, 16)};
-                  },
-                  4, {910, 490, 1010, 590}},
-        ImageCase{"PreservedAspectFitsTheWidth",
-                  [](engine::Image& i) {
-                    i.preserveAspect = true;
-                    i.sprite = {"wide", Picture(20, 10)};
-                  },
-                  4, {910, 515, 1010, 565}}),
+    ::testing::Values(ImageCase{"PlainColourIsOneQuad", [](engine::Image&) {}, 4, {910, 490, 1010, 590}},
+                      ImageCase{"InvisibleDrawsNothing", [](engine::Image& i) { i.color.a = 0.0f; }, 0, {}},
+                      ImageCase{"HalfFilledFromTheLeft",
+                                [](engine::Image& i) {
+                                  i.type = engine::ImageType::Filled;
+                                  i.fillMethod = engine::FillMethod::Horizontal;
+                                  i.fillAmount = 0.5f;
+                                },
+                                4,
+                                {910, 490, 960, 590}},
+                      ImageCase{"SlicedWithABorderIsNineQuads",
+                                [](engine::Image& i) {
+                                  i.type = engine::ImageType::Sliced;
+                                  i.sprite = {"framed", Picture(16, 16, glm::vec4(4.0f))};
+                                },
+                                36,
+                                {910, 490, 1010, 590}},
+                      ImageCase{"SlicedWithoutABorderIsOneQuad",
+                                [](engine::Image& i) {
+                                  i.type = engine::ImageType::Sliced;
+                                  i.sprite = {"plain", Picture(16, 16)};
+                                },
+                                4,
+                                {910, 490, 1010, 590}},
+                      ImageCase{"PreservedAspectFitsTheWidth",
+                                [](engine::Image& i) {
+                                  i.preserveAspect = true;
+                                  i.sprite = {"wide", Picture(20, 10)};
+                                },
+                                4,
+                                {910, 515, 1010, 565}}),
     [](const ::testing::TestParamInfo<ImageCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Toggle.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace ui_test {
 namespace {

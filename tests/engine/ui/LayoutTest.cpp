@@ -4,8 +4,8 @@
 
 #include "UiFixture.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace ui_test {
@@ -34,7 +34,8 @@ TEST_F(UiTest, LayoutScalesFromTheReferenceResolutionAtEveryWindowSize) {
     glm::ivec2 screen;
     float scale;  // halfway between width and height matching, on a log scale
   };
-  const Case cases[] = {{{1920, 1080}, 1.0f}, {{1280, 720}, 2.0f / 3.0f}, {{1000, 1000}, std::sqrt((1000.0f / 1920) * (1000.0f / 1080))}};
+  const Case cases[] = {
+      {{1920, 1080}, 1.0f}, {{1280, 720}, 2.0f / 3.0f}, {{1000, 1000}, std::sqrt((1000.0f / 1920) * (1000.0f / 1080))}};
   for (const auto& c : cases) {
     ui->SetScreenSize(c.screen);
     ui->Layout();
@@ -158,7 +159,9 @@ TEST_F(UiTest, AFilledImageDrawsOnlyItsShareOnScreen) {
     const auto& idx = list.indices();
     for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
       const glm::vec2 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
-      auto side = [](glm::vec2 p0, glm::vec2 p1, glm::vec2 q) { return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x); };
+      auto side = [](glm::vec2 p0, glm::vec2 p1, glm::vec2 q) {
+        return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x);
+      };
       const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
       if (!((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0))) return true;
     }

@@ -5,9 +5,9 @@
 
 #include "LanguageSamples.h"
 #include "UiFixture.h"
+#include "engine/core/Template.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Window.h"
-#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
@@ -77,8 +77,8 @@ TEST_F(OverlayPictureTest, ThirteenLanguagesDrawCrispAndShapedOnAPanel) {
   engine::Image* panel = Picture("Panel", canvas, "ui/icons/panel", {0, -20}, {1820, 1000});
   panel->type = engine::ImageType::Sliced;
   GameObject* p = &panel->gameObject();
-  Label("Title", p, "Languages · Языки · 言語 · भाषाएँ", {0, 445}, {1700, 70}, 48, engine::TextAnchor::MiddleCenter)->color =
-      glm::vec4(0.12f, 0.16f, 0.30f, 1.0f);
+  Label("Title", p, "Languages · Языки · 言語 · भाषाएँ", {0, 445}, {1700, 70}, 48, engine::TextAnchor::MiddleCenter)
+      ->color = glm::vec4(0.12f, 0.16f, 0.30f, 1.0f);
 
   // Icons along the top right: a heart, a ball, a lock, an hourglass filling radially, a bar half full.
   Picture("Heart", p, "ui/icons/heart", {-830, 445}, {64, 64});

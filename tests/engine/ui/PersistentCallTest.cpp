@@ -106,14 +106,14 @@ TEST_P(PersistentCallArguments, AClickHandsTheOperationTheValueWrittenInTheScene
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PersistentCallArguments,
-    ::testing::Values(
-        ArgumentCase{"no argument", R"({"target": TARGET, "method": "Ping"})", std::monostate{}},
-        ArgumentCase{"int", R"({"target": TARGET, "method": "SetLevel", "int": -7})", -7},
-        ArgumentCase{"float", R"({"target": TARGET, "method": "SetVolume", "float": 0.25})", 0.25f},
-        ArgumentCase{"whole number for a float", R"({"target": TARGET, "method": "SetVolume", "float": 2})", 2.0f},
-        ArgumentCase{"string", R"({"target": TARGET, "method": "ShowAd", "string": "reward_video"})",
-                     std::string("reward_video")},
-        ArgumentCase{"bool", R"({"target": TARGET, "method": "SetMuted", "bool": false})", false}),
+    ::testing::Values(ArgumentCase{"no argument", R"({"target": TARGET, "method": "Ping"})", std::monostate{}},
+                      ArgumentCase{"int", R"({"target": TARGET, "method": "SetLevel", "int": -7})", -7},
+                      ArgumentCase{"float", R"({"target": TARGET, "method": "SetVolume", "float": 0.25})", 0.25f},
+                      ArgumentCase{"whole number for a float",
+                                   R"({"target": TARGET, "method": "SetVolume", "float": 2})", 2.0f},
+                      ArgumentCase{"string", R"({"target": TARGET, "method": "ShowAd", "string": "reward_video"})",
+                                   std::string("reward_video")},
+                      ArgumentCase{"bool", R"({"target": TARGET, "method": "SetMuted", "bool": false})", false}),
     testing_support::ByName{});
 
 enum class Document { Scene, Template };

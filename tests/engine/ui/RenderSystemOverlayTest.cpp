@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "support/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSetup.h"
+#include "support/EngineFixture.h"
 
 namespace {
 

@@ -46,12 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SidecarCase{"FourNumbers", R"({"border": [1, 2, 3, 4.5]})", {1, 2, 3, 4.5f}, ""},
         SidecarCase{"OtherKeysAreLeftToOtherTools", R"({"border": [8, 8, 8, 8], "note": "x"})", glm::vec4(8), ""},
-        SidecarCase{"NotAnObject", "[1, 2, 3, 4]", {},
+        SidecarCase{"NotAnObject",
+                    "[1, 2, 3, 4]",
+                    {},
                     "/: expected an object {\"border\": [left, bottom, right, top]}, got a list"},
         SidecarCase{"NoBorder", "{}", {}, "/: missing setting 'border'"},
-        SidecarCase{"ThreeNumbers", R"({"border": [1, 2, 3]})", {}, "/border: expected a list of 4 numbers, got a list"},
-        SidecarCase{"ATextInside", R"({"border": [1, "2", 3, 4]})", {},
-                    "/border/1: expected a finite number, got a text '2'"}),
+        SidecarCase{
+            "ThreeNumbers", R"({"border": [1, 2, 3]})", {}, "/border: expected a list of 4 numbers, got a list"},
+        SidecarCase{
+            "ATextInside", R"({"border": [1, "2", 3, 4]})", {}, "/border/1: expected a finite number, got a text '2'"}),
     testing_support::ByName{});
 
 }  // namespace

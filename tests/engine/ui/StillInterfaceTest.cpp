@@ -55,8 +55,8 @@ struct Hud {
   engine::GameObject* hint = nullptr;    // a hidden image in the panel
   engine::Image* badge = nullptr;        // after the panel, with a star drawn over it
   engine::Image* star = nullptr;
-  engine::GameObject* side = nullptr;    // a second canvas, holding the list
-  engine::GameObject* list = nullptr;    // a faded vertical list of two rows
+  engine::GameObject* side = nullptr;  // a second canvas, holding the list
+  engine::GameObject* list = nullptr;  // a faded vertical list of two rows
   engine::GameObject* firstRow = nullptr;
   engine::RectTransform* Rect(engine::Component* c) const {
     return c->gameObject().GetComponent<engine::RectTransform>();
@@ -109,55 +109,83 @@ void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 // Each case changes one thing between two frames; the second frame must look as an interface
 // built from scratch with that change would.
 const ChangeCase kChanges[] = {
-    {"ImageColour", [](Hud& t) { t.panel->color = {1.0f, 0.0f, 0.0f, 1.0f}; }},
-    {"ButtonTint", [](Hud& t) { t.panel->SetTint({0.5f, 0.5f, 0.5f, 1.0f}); }},
+    {"ImageColour",
+     [](Hud& t) {
+       t.panel->color = {1.0f, 0.0f, 0.0f, 1.0f};
+     }},
+    {"ButtonTint",
+     [](Hud& t) {
+       t.panel->SetTint({0.5f, 0.5f, 0.5f, 1.0f});
+     }},
     {"FillAmount", [](Hud& t) { t.timer->fillAmount = 0.75f; }},
     {"FillOrigin", [](Hud& t) { t.timer->fillOrigin = 2; }},
     {"ImageType", [](Hud& t) { t.timer->type = engine::ImageType::Simple; }},
-    {"PreserveAspect", [](Hud& t) {
+    {"PreserveAspect",
+     [](Hud& t) {
        t.panel->preserveAspect = true;
        t.panel->sprite = t.engine->assets().Load<engine::Sprite>("ui/icons/heart").value();
      }},
     {"LabelText", [](Hud& t) { t.score->text = "Score 121"; }},
-    {"LabelColour", [](Hud& t) { t.score->color = {0.0f, 0.0f, 1.0f, 1.0f}; }},
+    {"LabelColour",
+     [](Hud& t) {
+       t.score->color = {0.0f, 0.0f, 1.0f, 1.0f};
+     }},
     {"LabelFontSize", [](Hud& t) { t.score->fontSize = 30; }},
     {"LabelAlignment", [](Hud& t) { t.score->alignment = engine::TextAnchor::MiddleRight; }},
-    {"ParentMoved", [](Hud& t) {
+    {"ParentMoved",
+     [](Hud& t) {
        t.panel->gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({-150, 40});
      }},
-    {"ParentResized", [](Hud& t) {
+    {"ParentResized",
+     [](Hud& t) {
        t.panel->gameObject().GetComponent<engine::RectTransform>()->SetSizeDelta({100, 50});
      }},
-    {"TransformScaled", [](Hud& t) { t.timer->transform().SetLocalScale({2.0f, 1.0f, 1.0f}); }},
-    {"TransformTurned", [](Hud& t) {
+    {"TransformScaled",
+     [](Hud& t) {
+       t.timer->transform().SetLocalScale({2.0f, 1.0f, 1.0f});
+     }},
+    {"TransformTurned",
+     [](Hud& t) {
        t.timer->transform().SetLocalRotation(engine::EulerToQuat({0.0f, 0.0f, 30.0f}));
      }},
-    {"GroupFaded", [](Hud& t) {
-       t.panel->gameObject().AddComponent<engine::CanvasGroup>()->SetAlpha(0.5f);
-     }},
+    {"GroupFaded", [](Hud& t) { t.panel->gameObject().AddComponent<engine::CanvasGroup>()->SetAlpha(0.5f); }},
     {"ImageDisabled", [](Hud& t) { t.timer->SetEnabled(false); }},
     {"ObjectHidden", [](Hud& t) { t.panel->gameObject().SetActive(false); }},
     {"ImageAddedToAWalkedObject", [](Hud& t) { t.holder->AddComponent<engine::Image>(); }},
     {"ImageDestroyed", [](Hud& t) { t.engine->Destroy(t.timer); }},
     {"ObjectDestroyedAtOnce", [](Hud& t) { t.engine->DestroyImmediate(t.star->gameObject()); }},
-    {"ScreenResized", [](Hud& t) { t.ui->SetScreenSize({1280, 720}); }},
-    {"TransformMoved", [](Hud& t) { t.timer->transform().SetLocalPosition({20.0f, 10.0f, 0.0f}); }},
-    {"AnchorsMoved", [](Hud& t) { t.Rect(t.score)->SetAnchors({0.2f, 0.8f}); }},
-    {"PivotMoved", [](Hud& t) { t.Rect(t.score)->SetPivot({0.0f, 0.0f}); }},
+    {"ScreenResized",
+     [](Hud& t) {
+       t.ui->SetScreenSize({1280, 720});
+     }},
+    {"TransformMoved",
+     [](Hud& t) {
+       t.timer->transform().SetLocalPosition({20.0f, 10.0f, 0.0f});
+     }},
+    {"AnchorsMoved",
+     [](Hud& t) {
+       t.Rect(t.score)->SetAnchors({0.2f, 0.8f});
+     }},
+    {"PivotMoved",
+     [](Hud& t) {
+       t.Rect(t.score)->SetPivot({0.0f, 0.0f});
+     }},
     {"SizeSetAlongOneAxis", [](Hud& t) { t.Rect(t.star)->SetSizeWithCurrentAnchors(0, 90.0f); }},
     {"ChildOrderChanged", [](Hud& t) { t.score->transform().SetAsFirstSibling(); }},
     {"ObjectReparented", [](Hud& t) { t.timer->transform().SetParent(&t.badge->transform(), false); }},
     // From the second canvas into the first, so that nothing before the badge moves up.
     {"ObjectMovedAcrossCanvases", [](Hud& t) { t.firstRow->transform().SetParent(&t.badge->transform(), false); }},
     {"HiddenObjectShown", [](Hud& t) { t.hint->SetActive(true); }},
-    {"ChildCreated", [](Hud& t) {
+    {"ChildCreated",
+     [](Hud& t) {
        engine::GameObject* extra = t.badge->gameObject().scene().CreateObject("Extra", &t.badge->transform());
        extra->AddComponent<engine::RectTransform>()->SetSizeDelta({30.0f, 30.0f});
        extra->AddComponent<engine::Image>();
      }},
     // The badge is taken over at another place in the element list; its star's record must
     // follow, or the next frame takes the star from where it used to be.
-    {"TakenOverElsewhereThenItsParentChanged", [](Hud& t) {
+    {"TakenOverElsewhereThenItsParentChanged",
+     [](Hud& t) {
        t.panel->gameObject().SetActive(false);
        t.ui->BuildDrawList();
        t.badge->SetEnabled(false);

@@ -41,10 +41,10 @@ TEST_F(TextLayoutTest, WrapsAtSpacesCutsLongWordsAndKeepsHardBreaks) {
   };
   const Case cases[] = {
       {"aaa bbb ccc", kCell * 7.5f, true, {0, 8}, true},
-      {"aaa    bbb", kCell * 4.5f, true, {0, 7}, true},          // spaces at a break vanish
-      {"aaaaaaaaaa", kCell * 4.5f, true, {0, 4, 8}, false},      // no break opportunity: cut
-      {"ab\n\ncd", kCell * 10.0f, true, {0, 3, 4}, true},        // an empty line starts at its newline
-      {"aaa bbb ccc", kCell * 4.5f, false, {0}, false},          // no wrapping: one long line
+      {"aaa    bbb", kCell * 4.5f, true, {0, 7}, true},      // spaces at a break vanish
+      {"aaaaaaaaaa", kCell * 4.5f, true, {0, 4, 8}, false},  // no break opportunity: cut
+      {"ab\n\ncd", kCell * 10.0f, true, {0, 3, 4}, true},    // an empty line starts at its newline
+      {"aaa bbb ccc", kCell * 4.5f, false, {0}, false},      // no wrapping: one long line
       {"", kCell, true, {-1}, true},
   };
   for (const auto& c : cases) {
@@ -131,7 +131,7 @@ TEST_F(TextLayoutTest, ShrinkToWidthKeepsTheFontSizeUntilTheLineIsTooWideThenFit
     const char* text;
     float boxCells;  // box width in monospaced cells at 40 px
     float minSize;
-    int size;        // the expected pixel size; 0: the largest that fits, below 40
+    int size;  // the expected pixel size; 0: the largest that fits, below 40
   };
   const Case cases[] = {
       {"a short word keeps its size", "Start", 12.0f, 10.0f, 40},

@@ -14,9 +14,11 @@ bool Covered(const UiDrawList& list, glm::vec2 p) {
   const auto& idx = list.indices();
   for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
     const glm::vec2 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
-    auto side = [](glm::vec2 p0, glm::vec2 p1, glm::vec2 q) { return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x); };
+    auto side = [](glm::vec2 p0, glm::vec2 p1, glm::vec2 q) {
+      return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x);
+    };
     const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
-    const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     if (!(neg && pos)) return true;
   }
   return false;
@@ -45,10 +47,8 @@ TEST(UiDrawListTest, RadialFillSweepsFromItsEdgeInTheScreensClockSense) {
   };
   const Case cases[] = {
       // From the bottom, a quarter turn clockwise on screen covers the lower-left quarter.
-      {FillOrigin::Bottom, true, 0.25f, {25, 75}, {75, 75}},
-      {FillOrigin::Bottom, false, 0.25f, {75, 75}, {25, 75}},
-      {FillOrigin::Top, true, 0.25f, {75, 25}, {25, 25}},
-      {FillOrigin::Left, true, 0.5f, {30, 20}, {30, 80}},
+      {FillOrigin::Bottom, true, 0.25f, {25, 75}, {75, 75}}, {FillOrigin::Bottom, false, 0.25f, {75, 75}, {25, 75}},
+      {FillOrigin::Top, true, 0.25f, {75, 25}, {25, 25}},    {FillOrigin::Left, true, 0.5f, {30, 20}, {30, 80}},
       {FillOrigin::Right, true, 0.75f, {20, 30}, {80, 20}},
   };
   for (const auto& c : cases) {
@@ -86,7 +86,8 @@ TEST(UiDrawListTest, NineSliceKeepsCornersAndShrinksBordersThatDoNotFit) {
   // A 96-pixel picture with 32-pixel borders on a 300×60 rectangle: corners stay 32 wide, the
   // 32 + 32 border height does not fit 60 and shrinks to 30 + 30.
   UiDrawList list;
-  list.AddSliced(reinterpret_cast<Texture*>(0x1), {96, 96}, {{0, 0}, {300, 60}}, glm::vec4(32.0f), 1.0f, glm::vec4(1.0f));
+  list.AddSliced(reinterpret_cast<Texture*>(0x1), {96, 96}, {{0, 0}, {300, 60}}, glm::vec4(32.0f), 1.0f,
+                 glm::vec4(1.0f));
   ASSERT_EQ(list.vertices().size(), 24u);  // six quads: the middle row has no height left
   std::vector<float> xs, ys;
   for (const auto& v : list.vertices()) {

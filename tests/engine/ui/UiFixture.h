@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "support/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSetup.h"
 #include "engine/ui/UiSystem.h"
+#include "support/EngineFixture.h"
 
 namespace ui_test {
 

@@ -59,7 +59,8 @@ class AchievementBoardTest : public testing::GameplayTest {
   ~AchievementBoardTest() override { engine.scenes().ResetActive("Empty"); }
 
   static std::vector<engine::Asset<AchievementGroupSO>> TwoGroups() {
-    return {Group("Alpha", "Alpha", {Definition("A1", 10, "First"), Definition("A2", 1, "Second"), Definition("A3", 3, "Third")}),
+    return {Group("Alpha", "Alpha",
+                  {Definition("A1", 10, "First"), Definition("A2", 1, "Second"), Definition("A3", 3, "Third")}),
             Group("Beta", "Beta", {Definition("B1", 2, "Fourth"), Definition("B2", 5, "Fifth")})};
   }
 
@@ -69,8 +70,12 @@ class AchievementBoardTest : public testing::GameplayTest {
     logic->achievementsGroupsSO = std::move(groups);
     engine::GameObject* boardRoot = Instantiate("templates/achievements/board", object);
     engine::GameObject* popupRoot = Instantiate("templates/achievements/popup", object);
-    if (boardRoot) logic->achievementBoardLogic = boardRoot->transform().Find("Board")->gameObject().GetComponent<AchievementBoardLogic>();
-    if (popupRoot) logic->achievementsShow = popupRoot->transform().Find("Popup")->gameObject().GetComponent<AchievementsShowOpenLogic>();
+    if (boardRoot)
+      logic->achievementBoardLogic =
+          boardRoot->transform().Find("Board")->gameObject().GetComponent<AchievementBoardLogic>();
+    if (popupRoot)
+      logic->achievementsShow =
+          popupRoot->transform().Find("Popup")->gameObject().GetComponent<AchievementsShowOpenLogic>();
     object->SetActive(true);
     board = logic->AchievementBoard();
     popup = logic->achievementsShow.get();
@@ -98,7 +103,8 @@ class AchievementBoardTest : public testing::GameplayTest {
 
   std::string Path(engine::GameObject& object) const {
     std::string path = object.name();
-    for (engine::Transform* t = object.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    for (engine::Transform* t = object.transform().parent(); t; t = t->parent())
+      path = t->gameObject().name() + "/" + path;
     return path;
   }
 
@@ -416,14 +422,16 @@ TEST_P(PopupStallTest, APopUpWhoseAnimationEventNeverComesEndsAfterItsTimeoutInU
   ASSERT_EQ(popup->queue().size(), 1u) << "the queue went on without the event";
   EXPECT_TRUE(popup->animated());
   EXPECT_EQ(popup->nameAchievementText->text, "Second");
-  EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"Achievement pop-up ended without its animation event: A1"});
+  EXPECT_EQ(log.Texts(LogLevel::Warning),
+            std::vector<std::string>{"Achievement pop-up ended without its animation event: A1"});
   Seconds(popup->endTimeout);
   EXPECT_TRUE(popup->queue().empty());
   EXPECT_FALSE(popup->animated());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PopupStallTest,
-                         ::testing::Values(ScaleCase{"full speed", 1.0f}, ScaleCase{"paused for an advertisement", 0.0f}),
+                         ::testing::Values(ScaleCase{"full speed", 1.0f},
+                                           ScaleCase{"paused for an advertisement", 0.0f}),
                          testing_support::ByName{});
 
 TEST_F(AchievementBoardTest, APopUpEndedByItsTimeoutIsNotCutShortByTheLateEventOfTheOneBefore) {

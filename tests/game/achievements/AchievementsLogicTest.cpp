@@ -56,12 +56,11 @@ class AchievementsTest : public testing::GameplayTest {
   }
 
   static std::vector<AchievementSO> DefaultDefinitions() {
-    return {Definition("Skin_NewYear_0", 1, "Skin_2"), Definition("Points", 5, "Skin_3"),
-            Definition("Free", 3), Definition("Skin_NewYear_1", 1)};
+    return {Definition("Skin_NewYear_0", 1, "Skin_2"), Definition("Points", 5, "Skin_3"), Definition("Free", 3),
+            Definition("Skin_NewYear_1", 1)};
   }
 
-  static void SaveBeforeStart(std::vector<AchievementSave> saves,
-                              std::vector<std::string> opened = {}) {
+  static void SaveBeforeStart(std::vector<AchievementSave> saves, std::vector<std::string> opened = {}) {
     JsonSaves record;
     record.achievementsSaves = std::move(saves);
     record.openedMenuObjects = std::move(opened);
@@ -105,8 +104,8 @@ TEST_F(AchievementsTest, TheFirstStartCreatesEveryRecordAndOpensTheSeasonalOneAT
   LogCapture log;
   DataManager* data = CreateData();
   EXPECT_EQ(data->AchievementsSaves(),
-            (std::vector<AchievementSave>{{"Skin_NewYear_0", 0, false}, {"Points", 0, false},
-                                          {"Free", 0, false}, {"Skin_NewYear_1", 0, false}}));
+            (std::vector<AchievementSave>{
+                {"Skin_NewYear_0", 0, false}, {"Points", 0, false}, {"Free", 0, false}, {"Skin_NewYear_1", 0, false}}));
   Step(4, 0.02);  // 0.08 s: not yet
   EXPECT_FALSE(Record("Skin_NewYear_0").opened);
   Step(2, 0.02);
@@ -164,15 +163,14 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AchievementPointTest,
-    ::testing::Values(
-        PointCase{"ExactlyTheTarget", {"Free", 1, false}, 2, {"Free", 3, true}, true},
-        PointCase{"OneShort", {"Free", 1, false}, 1, {"Free", 2, false}, true},
-        PointCase{"BeyondTheTargetIsKept", {"Free", 2, false}, 40, {"Free", 42, true}, true},
-        PointCase{"ZeroOnAReachedTarget", {"Free", 7, false}, 0, {"Free", 7, true}, true},
-        PointCase{"OpenedIgnoresPoints", {"Free", 1, true}, 10, {"Free", 1, true}, false},
-        PointCase{"OverflowSaturates", {"Free", kMax - 1, false}, 10, {"Free", kMax, true}, true},
-        PointCase{"UnderflowSaturates", {"Free", kMin + 1, false}, -10, {"Free", kMin, false}, true},
-        PointCase{"RecordWithoutDefinitionNeverOpens", {"Old", 3, false}, 5, {"Old", 8, false}, false}),
+    ::testing::Values(PointCase{"ExactlyTheTarget", {"Free", 1, false}, 2, {"Free", 3, true}, true},
+                      PointCase{"OneShort", {"Free", 1, false}, 1, {"Free", 2, false}, true},
+                      PointCase{"BeyondTheTargetIsKept", {"Free", 2, false}, 40, {"Free", 42, true}, true},
+                      PointCase{"ZeroOnAReachedTarget", {"Free", 7, false}, 0, {"Free", 7, true}, true},
+                      PointCase{"OpenedIgnoresPoints", {"Free", 1, true}, 10, {"Free", 1, true}, false},
+                      PointCase{"OverflowSaturates", {"Free", kMax - 1, false}, 10, {"Free", kMax, true}, true},
+                      PointCase{"UnderflowSaturates", {"Free", kMin + 1, false}, -10, {"Free", kMin, false}, true},
+                      PointCase{"RecordWithoutDefinitionNeverOpens", {"Old", 3, false}, 5, {"Old", 8, false}, false}),
     testing_support::ByName{});
 
 TEST_F(AchievementsTest, OpeningOutrightSetsTheTargetOnceAndUnknownIdentifiersChangeNothing) {
@@ -183,7 +181,7 @@ TEST_F(AchievementsTest, OpeningOutrightSetsTheTargetOnceAndUnknownIdentifiersCh
   LogCapture log;
   logic->OpenAchievement("Ball_9");  // a ball without an achievement
   logic->AddPoint("Ball_9", 3);
-  logic->OpenAchievement("Old");     // its definition is gone
+  logic->OpenAchievement("Old");  // its definition is gone
   EXPECT_EQ(data->AchievementsSaves(), before);
   EXPECT_FALSE(logic->NeedSave());
   EXPECT_TRUE(log.Lines().empty());
@@ -222,8 +220,7 @@ TEST_F(AchievementsTest, ARewardAlreadyRecordedIsWarnedAboutAndTheAchievementOpe
   DataManager* data = CreateData();
   LogCapture log;
   logic->OpenAchievement("Points");
-  EXPECT_EQ(log.Texts(LogLevel::Warning),
-            std::vector<std::string>{"The ID has already been recorded: Skin_3"});
+  EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"The ID has already been recorded: Skin_3"});
   EXPECT_TRUE(Record("Points").opened);
   EXPECT_EQ(data->OpenedMenuObjects(), std::vector<std::string>{"Skin_3"});
 }
@@ -252,10 +249,11 @@ TEST_F(AchievementsTest, ADefinitionAddedAfterASaveGetsItsRecordAfterTheLoadedOn
   SaveBeforeStart({{"Old", 4, false}, {"Free", 1, false}});
   CreateAchievements();
   DataManager* data = CreateData();
-  EXPECT_EQ(data->AchievementsSaves(),
-            (std::vector<AchievementSave>{{"Old", 4, false}, {"Free", 1, false},
-                                          {"Skin_NewYear_0", 0, false}, {"Points", 0, false},
-                                          {"Skin_NewYear_1", 0, false}}));
+  EXPECT_EQ(data->AchievementsSaves(), (std::vector<AchievementSave>{{"Old", 4, false},
+                                                                     {"Free", 1, false},
+                                                                     {"Skin_NewYear_0", 0, false},
+                                                                     {"Points", 0, false},
+                                                                     {"Skin_NewYear_1", 0, false}}));
 }
 
 TEST_F(AchievementsTest, WithoutGroupsEveryLoadIsAnErrorAndNothingIsScheduled) {
@@ -264,8 +262,7 @@ TEST_F(AchievementsTest, WithoutGroupsEveryLoadIsAnErrorAndNothingIsScheduled) {
   DataManager* data = CreateData();
   data->SaveProgress();
   EXPECT_EQ(log.Texts(LogLevel::Error),
-            (std::vector<std::string>{"Achievements Groups SO dont created!",
-                                      "Achievements Groups SO dont created!"}));
+            (std::vector<std::string>{"Achievements Groups SO dont created!", "Achievements Groups SO dont created!"}));
   EXPECT_TRUE(data->AchievementsSaves().empty());
   EXPECT_FALSE(logic->IsInvoking());
 }
@@ -291,8 +288,7 @@ TEST_F(AchievementsTest, HalfAMillionPointsInALevelOpenTheAchievementAndSaveIt) 
   hits->SetCurrentScore(500000);
   EXPECT_TRUE(Record("Skin_NewYear_1").opened);
   const auto saved = Saved().achievementsSaves;
-  EXPECT_NE(std::find(saved.begin(), saved.end(), AchievementSave{"Skin_NewYear_1", 1, true}),
-            saved.end());
+  EXPECT_NE(std::find(saved.begin(), saved.end(), AchievementSave{"Skin_NewYear_1", 1, true}), saved.end());
   hits->SetCurrentScore(600000);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Skin_NewYear_1"});
 }
@@ -307,7 +303,9 @@ TEST(AchievementTextsTest, EachLanguageReadsItsOwnFieldAndArabianIsShownReversed
   EXPECT_EQ(texts.NameIn(0), "Hit");
   EXPECT_EQ(texts.NameIn(1), "Удар");
   EXPECT_EQ(texts.NameIn(4), "cba");
-  EXPECT_EQ(texts.DescriptionIn(4), "\xD8\xA8\xF0\x9F\x98\x80" "a");
+  EXPECT_EQ(texts.DescriptionIn(4),
+            "\xD8\xA8\xF0\x9F\x98\x80"
+            "a");
   EXPECT_EQ(texts.NameIn(12), "击");
   EXPECT_EQ(texts.NameIn(5), "") << "an empty field has no English fallback";
   EXPECT_EQ(texts.NameIn(13), "Hit");
@@ -344,8 +342,8 @@ TEST_F(AchievementsTest, TheShippedGroupsLoadAndDefineEveryIdentifierTheGameRepo
   engine::RegisterUiAssets(engine.assets());
   RegisterAchievementsComponents(engine.components(), engine.assets());
   std::vector<std::string> ids;
-  for (const char* name : {"records/achievements/progress", "records/achievements/stunts",
-                           "records/achievements/collection"}) {
+  for (const char* name :
+       {"records/achievements/progress", "records/achievements/stunts", "records/achievements/collection"}) {
     auto group = engine.assets().Load<AchievementGroupSO>(name);
     ASSERT_TRUE(group.ok()) << group.error();
     for (const AchievementSO& a : group.value()->achievements) {
@@ -354,8 +352,8 @@ TEST_F(AchievementsTest, TheShippedGroupsLoadAndDefineEveryIdentifierTheGameRepo
       EXPECT_FALSE(a.GetName().empty()) << a.achievementID;
     }
   }
-  for (const char* id : {"Skin_NewYear_0", "Skin_NewYear_1", "Skin_NewYear_2", "Skin_NewYear_3",
-                         "Ball_1", "Ball_2", "Ball_3"}) {
+  for (const char* id :
+       {"Skin_NewYear_0", "Skin_NewYear_1", "Skin_NewYear_2", "Skin_NewYear_3", "Ball_1", "Ball_2", "Ball_3"}) {
     EXPECT_EQ(Count(ids, id), 1) << id;
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../gameplay/GameplayFixture.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Template.h"
@@ -18,7 +19,6 @@
 #include "game/ads/InterstitialAdProvider.h"
 #include "game/ads/RewardedAdProvider.h"
 #include "game/ads/StandInAdsSdk.h"
-#include "../gameplay/GameplayFixture.h"
 
 namespace game::testing {
 
@@ -42,8 +42,8 @@ class AdsTest : public GameplayTest {
     settings.retryMaxDelaySeconds = 5.0f;
     settings.retryMaxAttempts = 3;
     AdsSettings::SetCurrent(settings);
-    AdsManager::RewardAdCloseEvent.Add(this, std::function<void(const std::string&)>(
-                                                 [this](const std::string& id) { rewards.push_back(id); }));
+    AdsManager::RewardAdCloseEvent.Add(
+        this, std::function<void(const std::string&)>([this](const std::string& id) { rewards.push_back(id); }));
   }
   ~AdsTest() override {
     engine.scenes().ResetActive("Empty");

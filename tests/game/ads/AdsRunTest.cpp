@@ -36,13 +36,14 @@ class AdsRunTest : public testing_support::ProgramRunTest {
 
 TEST_F(AdsRunTest, TheFifthLevelSwitchAndTheWayToTheMenuShowTheHouseAdvertisementOverAPausedGame) {
   NoQuietPeriod();
-  const auto end = Play("at 0.5 press Menu/Play\n"
-                        "at 3 press HUD/TopBar/Restart\nat 5.5 press HUD/TopBar/Restart\nat 8 press HUD/TopBar/Restart\n" +
-                            State("10.4", "fourth") + "at 10.5 press HUD/TopBar/Restart\n" +
-                            "at 13 screenshot " + Path("house_ad.png") + "\n" + State("13", "shown") + State("15", "later") +
-                            State("18.5", "closed") + "at 18.5 press HUD/TopBar/Menu\n" + State("21", "menu") +
-                            "at 21 press " + kClose + "\n" + State("21.2", "menuClosed") + "at 22 quit\n",
-                        "", "MainMenu");
+  const auto end = Play(
+      "at 0.5 press Menu/Play\n"
+      "at 3 press HUD/TopBar/Restart\nat 5.5 press HUD/TopBar/Restart\nat 8 press HUD/TopBar/Restart\n" +
+          State("10.4", "fourth") + "at 10.5 press HUD/TopBar/Restart\n" + "at 13 screenshot " + Path("house_ad.png") +
+          "\n" + State("13", "shown") + State("15", "later") + State("18.5", "closed") +
+          "at 18.5 press HUD/TopBar/Menu\n" + State("21", "menu") + "at 21 press " + kClose + "\n" +
+          State("21.2", "menuClosed") + "at 22 quit\n",
+      "", "MainMenu");
   EXPECT_EQ(Json("fourth.json")["adShowing"], nullptr) << "not after the fourth";
   const auto shown = Json("shown.json");
   ASSERT_EQ(shown["scene"], "GameScene") << Log();
@@ -75,8 +76,8 @@ TEST_F(AdsRunTest, TheFifthLevelSwitchAndTheWayToTheMenuShowTheHouseAdvertisemen
 }
 
 TEST_F(AdsRunTest, TheFirstSessionsFirstMinutesShowNoFullScreenAdvertisement) {
-  const auto end = Play("at 0.5 press Menu/Play\nat 3 press HUD/TopBar/Menu\n" + State("5.5", "menu") + "at 6 quit\n", "",
-                        "MainMenu");
+  const auto end = Play("at 0.5 press Menu/Play\nat 3 press HUD/TopBar/Menu\n" + State("5.5", "menu") + "at 6 quit\n",
+                        "", "MainMenu");
   const auto menu = Json("menu.json");
   EXPECT_EQ(menu["scene"], "MainMenu");
   EXPECT_EQ(menu["adShowing"], nullptr);
@@ -112,8 +113,8 @@ TEST_F(AdsRunTest, TheBallRainButtonRainsBallsAndCountsItsAchievementPoint) {
 }
 
 TEST_F(AdsRunTest, ClosingARewardedAdvertisementEarlyPaysNothingAndKeepsTheButton) {
-  const auto end = Play("at 1 press " + std::string(kTriple) + "\n" + State("3", "shown") + "at 4 press " + kClose + "\n" +
-                        State("4.2", "closed") + "at 10 quit\n");
+  const auto end = Play("at 1 press " + std::string(kTriple) + "\n" + State("3", "shown") + "at 4 press " + kClose +
+                        "\n" + State("4.2", "closed") + "at 10 quit\n");
   ASSERT_EQ(Json("shown.json")["adShowing"]["kind"], "rewarded") << Log();
   const auto closed = Json("closed.json");
   EXPECT_EQ(closed["adShowing"], nullptr);

@@ -52,18 +52,32 @@ const ApplyCase kApplyCases[] = {
     {"a quiet period of zero for testers", R"({"firstSessionQuietSeconds": 0, "secondsBetweenFullScreenAds": 0})", ""},
     {"an empty object changes nothing", "{}", ""},
     {"not an object", "[1]", "FormatError: ads.json: /: expected an object, got a list"},
-    {"an unknown key", R"({"loadSecond": 1})", "FormatError: ads.json: /loadSecond: unknown setting 'loadSecond' of the advertisement settings"},
-    {"an empty unit id", R"({"rewardedBallsRainUnitId": ""})", "FormatError: ads.json: /rewardedBallsRainUnitId: expected a non-empty text, got a text ''"},
-    {"a number for an id", R"({"interstitialUnitId": 5})", "FormatError: ads.json: /interstitialUnitId: expected a text, got a number 5"},
-    {"a text for a flag", R"({"failLoads": "yes"})", "FormatError: ads.json: /failLoads: expected true or false, got a text 'yes'"},
-    {"negative seconds", R"({"loadSeconds": -1})", "FormatError: ads.json: /loadSeconds: expected a number of seconds from 0 to a day, got a number -1"},
-    {"a countdown of nothing", R"({"countdownSeconds": 0})", "FormatError: ads.json: /countdownSeconds: expected a number of seconds above 0, at most a day, got a number 0"},
-    {"a retry at once", R"({"retryFirstDelaySeconds": 0})", "FormatError: ads.json: /retryFirstDelaySeconds: expected a number of seconds above 0, at most a day, got a number 0"},
-    {"more than a day", R"({"secondsBetweenFullScreenAds": 1e9})", "FormatError: ads.json: /secondsBetweenFullScreenAds: expected a number of seconds from 0 to a day, got a number 1000000000.0"},
-    {"attempts beyond the bound", R"({"retryMaxAttempts": 101})", "FormatError: ads.json: /retryMaxAttempts: expected a whole number from 0 to 100, got a number 101"},
-    {"fractional attempts", R"({"retryMaxAttempts": 1.5})", "FormatError: ads.json: /retryMaxAttempts: expected a whole number from -2147483648 to 2147483647, got a number 1.5"},
+    {"an unknown key", R"({"loadSecond": 1})",
+     "FormatError: ads.json: /loadSecond: unknown setting 'loadSecond' of the advertisement settings"},
+    {"an empty unit id", R"({"rewardedBallsRainUnitId": ""})",
+     "FormatError: ads.json: /rewardedBallsRainUnitId: expected a non-empty text, got a text ''"},
+    {"a number for an id", R"({"interstitialUnitId": 5})",
+     "FormatError: ads.json: /interstitialUnitId: expected a text, got a number 5"},
+    {"a text for a flag", R"({"failLoads": "yes"})",
+     "FormatError: ads.json: /failLoads: expected true or false, got a text 'yes'"},
+    {"negative seconds", R"({"loadSeconds": -1})",
+     "FormatError: ads.json: /loadSeconds: expected a number of seconds from 0 to a day, got a number -1"},
+    {"a countdown of nothing", R"({"countdownSeconds": 0})",
+     "FormatError: ads.json: /countdownSeconds: expected a number of seconds above 0, at most a day, got a number 0"},
+    {"a retry at once", R"({"retryFirstDelaySeconds": 0})",
+     "FormatError: ads.json: /retryFirstDelaySeconds: expected a number of seconds above 0, at most a day, got a "
+     "number 0"},
+    {"more than a day", R"({"secondsBetweenFullScreenAds": 1e9})",
+     "FormatError: ads.json: /secondsBetweenFullScreenAds: expected a number of seconds from 0 to a day, got a number "
+     "1000000000.0"},
+    {"attempts beyond the bound", R"({"retryMaxAttempts": 101})",
+     "FormatError: ads.json: /retryMaxAttempts: expected a whole number from 0 to 100, got a number 101"},
+    {"fractional attempts", R"({"retryMaxAttempts": 1.5})",
+     "FormatError: ads.json: /retryMaxAttempts: expected a whole number from -2147483648 to 2147483647, got a number "
+     "1.5"},
     {"a cap below the first delay", R"({"retryFirstDelaySeconds": 10, "retryMaxDelaySeconds": 5})",
-     "FormatError: ads.json: /retryMaxDelaySeconds: expected no less than retryFirstDelaySeconds 10.0, got a number 5.0"},
+     "FormatError: ads.json: /retryMaxDelaySeconds: expected no less than retryFirstDelaySeconds 10.0, got a number "
+     "5.0"},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, AdsSettingsApply, ::testing::ValuesIn(kApplyCases), testing_support::ByName{});
 

@@ -45,8 +45,8 @@ TEST_F(AudioManagerTest, LinearVolumesBecomeDecibelsWithZeroAndBelowSilent) {
   const struct {
     float value;
     float decibels;
-  } cases[] = {{1.0f, 0.0f},       {0.8f, -1.9382f}, {0.5f, -6.0206f}, {0.1f, -20.0f},
-               {0.0001f, -80.0f},  {0.0f, -80.0f},   {-0.5f, -80.0f},  {2.0f, 6.0206f}};
+  } cases[] = {{1.0f, 0.0f},      {0.8f, -1.9382f}, {0.5f, -6.0206f}, {0.1f, -20.0f},
+               {0.0001f, -80.0f}, {0.0f, -80.0f},   {-0.5f, -80.0f},  {2.0f, 6.0206f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     audio->SoundSetValue(c.value);
@@ -65,8 +65,9 @@ TEST_F(AudioManagerTest, AVolumeThatIsNotANumberChangesNeitherTheMixerNorTheStor
   audio->SoundSetValue(NAN);
   EXPECT_NEAR(MixerDb("Sound"), -6.0206f, 1e-4f);
   EXPECT_FLOAT_EQ(Preferences().GetFloat(preference_keys::kSound), 0.5f);
-  EXPECT_EQ(log.Lines(), (std::vector<LogLine>{
-                             {LogLevel::Warning, "AudioManager ignores a volume that is not a number for Sound"}}));
+  EXPECT_EQ(
+      log.Lines(),
+      (std::vector<LogLine>{{LogLevel::Warning, "AudioManager ignores a volume that is not a number for Sound"}}));
 }
 
 TEST_F(AudioManagerTest, AStoredVolumeThatIsNotANumberStartsAsAFreshInstall) {

@@ -28,14 +28,15 @@ class LoopbackMix {
     _recordPath = std::move(recordPath);
     engine::RegisterAudioComponents(e.components());
     engine::RegisterAudioAssets(e.assets());
-    system = &e.AddSubsystem(engine::AudioSystem::Create({.headless = true, .recordPath = _recordPath, .deviceName = {}}));
+    system =
+        &e.AddSubsystem(engine::AudioSystem::Create({.headless = true, .recordPath = _recordPath, .deviceName = {}}));
   }
 
   /// A clip of one steady level, so the mix shows the volume it was played at.
   static engine::Asset<engine::AudioClip> Steady(const std::string& name, double seconds, float level) {
     const auto frames = static_cast<std::size_t>(std::lround(seconds * kRate));
-    auto clip = engine::AudioClip::FromSamples(name, kRate, 1,
-                                               std::vector<std::int16_t>(frames, static_cast<std::int16_t>(level * 32767)));
+    auto clip = engine::AudioClip::FromSamples(
+        name, kRate, 1, std::vector<std::int16_t>(frames, static_cast<std::int16_t>(level * 32767)));
     return {name, std::const_pointer_cast<engine::AudioClip>(clip)};
   }
 

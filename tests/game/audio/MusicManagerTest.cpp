@@ -27,7 +27,8 @@ class MusicManagerTest : public testing::AudioTest {
     source->loop = true;
     auto* music = object->AddComponent<MusicManager>();
     music->mainMenuClip = Steady("menu", 30.0, 0.5f);
-    for (int i = 0; i < levelTracks; ++i) music->gameSceneClip.push_back(Steady("level" + std::to_string(i + 1), 30.0, 0.5f));
+    for (int i = 0; i < levelTracks; ++i)
+      music->gameSceneClip.push_back(Steady("level" + std::to_string(i + 1), 30.0, 0.5f));
     music->volumeSource = volumeSource;
     object->SetActive(true);
     return music;
@@ -42,8 +43,8 @@ class MusicManagerTest : public testing::AudioTest {
 
   /// Frames until the music stops changing (or `limit`), each at `dt` of real time.
   struct Fade {
-    int framesDown = 0;  // frames in which the volume fell
-    int framesUp = 0;    // frames in which it rose
+    int framesDown = 0;    // frames in which the volume fell
+    int framesUp = 0;      // frames in which it rose
     int switchFrame = -1;  // the frame in which the new track started (and its fade-in)
   };
   Fade Follow(MusicManager& music, double dt = 1.0 / 60.0, int limit = 2000) {
@@ -86,7 +87,8 @@ TEST_F(MusicManagerTest, TheCrossFadeRunsInRealTimeWhateverTheTimeScale) {
     float timeScale;
     double frameSeconds;
     int framesPerStep;
-  } cases[] = {{1.0f, 1.0 / 60, 1}, {0.2f, 1.0 / 60, 1}, {0.0f, 1.0 / 60, 1}, {1.0f, 1.0 / 30, 1}, {0.2f, 1.0 / 250, 3}};
+  } cases[] = {
+      {1.0f, 1.0 / 60, 1}, {0.2f, 1.0 / 60, 1}, {0.0f, 1.0 / 60, 1}, {1.0f, 1.0 / 30, 1}, {0.2f, 1.0 / 250, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "time scale " << c.timeScale << ", frame " << c.frameSeconds);
     engine.time().SetTimeScale(1.0f);
@@ -175,7 +177,9 @@ TEST_F(MusicManagerTest, WithoutLevelTracksALevelFadesToSilenceAndTheNextTrackSt
   Follow(*music);
   LogCapture log;
   music->SetMusic(MusicType::Game);
-  EXPECT_EQ(log.Lines(), (std::vector<LogLine>{{LogLevel::Warning, "MusicManager on Music has no level tracks: the music fades out"}}));
+  EXPECT_EQ(
+      log.Lines(),
+      (std::vector<LogLine>{{LogLevel::Warning, "MusicManager on Music has no level tracks: the music fades out"}}));
   const Fade fade = Follow(*music);
   EXPECT_EQ(fade.framesDown, 34);
   EXPECT_EQ(fade.framesUp, 0);
@@ -226,8 +230,10 @@ class MusicSceneTest : public MusicManagerTest {
     const std::string manager = R"({ "name": "Managers", "children": [ { "name": "MusicManager", "components": [
         { "type": "AudioSource", "outputGroup": "Music", "loop": true },
         { "type": "MusicManager", "mainMenuClip": "sounds/menu", "gameSceneClip": ["sounds/level1", "sounds/level2"] } ] } ] })";
-    engine::testing::ScratchFolder::Write(root / "scenes/MainMenu.json", R"({ "name": "MainMenu", "objects": [ )" + manager + " ] }");
-    engine::testing::ScratchFolder::Write(root / "scenes/GameScene.json", R"({ "name": "GameScene", "objects": [ )" + manager + " ] }");
+    engine::testing::ScratchFolder::Write(root / "scenes/MainMenu.json",
+                                          R"({ "name": "MainMenu", "objects": [ )" + manager + " ] }");
+    engine::testing::ScratchFolder::Write(root / "scenes/GameScene.json",
+                                          R"({ "name": "GameScene", "objects": [ )" + manager + " ] }");
     engine.assets().SetRoots({root});
   }
   void Load(const std::string& name) { ASSERT_TRUE(engine.scenes().LoadSceneNow(name).ok()); }

@@ -30,8 +30,8 @@ class MusicRunTest : public ::testing::Test {
   void Run(const std::string& script) {
     std::ofstream(Path("script.txt")) << script;
     const std::string cmd = std::string(TUMBLE_EXE) + " --headless --script " + Path("script.txt") +
-                            " --record-audio " + Path("mix.wav") + " --data-dir " + Path("data") +
-                            " --config-dir " + Path("config") + " --log " + Path("log.txt") + " 2> /dev/null";
+                            " --record-audio " + Path("mix.wav") + " --data-dir " + Path("data") + " --config-dir " +
+                            Path("config") + " --log " + Path("log.txt") + " 2> /dev/null";
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << engine::testing::ScratchFolder::Read(Path("log.txt"));
     auto clip = engine::AudioClip::Load(Path("mix.wav"));

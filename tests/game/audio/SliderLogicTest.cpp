@@ -65,7 +65,8 @@ TEST_F(SliderLogicTest, AMovedSliderReachesItsPreferenceAndTheMixer) {
       EXPECT_FLOAT_EQ(MixerDb(c.parameter), engine::AudioMixer::kSilentDb) << "0 is silence";
     }
   }
-  EXPECT_FLOAT_EQ(Preferences().GetFloat(preference_keys::kSound, -1.0f), 0.0f) << "the Mouse slider left the volumes alone";
+  EXPECT_FLOAT_EQ(Preferences().GetFloat(preference_keys::kSound, -1.0f), 0.0f)
+      << "the Mouse slider left the volumes alone";
 }
 
 TEST_F(SliderLogicTest, ChangesBeforeTheSliderStartedAreNotPassedOn) {

@@ -23,11 +23,20 @@ class SoundButtonLogicTest : public testing::AudioTest {
     engine::GameObject* object = scene().CreateObjectInactive("Control");
     engine::Selectable* selectable = nullptr;
     switch (control) {
-      case Control::None: break;
-      case Control::Button: selectable = object->AddComponent<engine::Button>(); break;
-      case Control::Toggle: selectable = object->AddComponent<engine::Toggle>(); break;
-      case Control::Dropdown: selectable = object->AddComponent<engine::Dropdown>(); break;
-      case Control::Slider: selectable = object->AddComponent<engine::Slider>(); break;
+      case Control::None:
+        break;
+      case Control::Button:
+        selectable = object->AddComponent<engine::Button>();
+        break;
+      case Control::Toggle:
+        selectable = object->AddComponent<engine::Toggle>();
+        break;
+      case Control::Dropdown:
+        selectable = object->AddComponent<engine::Dropdown>();
+        break;
+      case Control::Slider:
+        selectable = object->AddComponent<engine::Slider>();
+        break;
     }
     if (selectable) selectable->interactable = interactable;
     auto* sounds = object->AddComponent<SoundButtonLogic>();
@@ -38,9 +47,15 @@ class SoundButtonLogicTest : public testing::AudioTest {
   void Perform(SoundButtonLogic& sounds, Gesture gesture) {
     engine::PointerEventData pointer;
     switch (gesture) {
-      case Gesture::Enter: sounds.OnPointerEnter(pointer); return;
-      case Gesture::Click: sounds.OnPointerClick(pointer); return;
-      case Gesture::ClickOperation: EXPECT_TRUE(engine::InvokeOperation(sounds.gameObject(), "Click")); return;
+      case Gesture::Enter:
+        sounds.OnPointerEnter(pointer);
+        return;
+      case Gesture::Click:
+        sounds.OnPointerClick(pointer);
+        return;
+      case Gesture::ClickOperation:
+        EXPECT_TRUE(engine::InvokeOperation(sounds.gameObject(), "Click"));
+        return;
     }
   }
 };

@@ -36,11 +36,14 @@ TEST(CipherSettingsTest, OnlyAPairOf32And16AsciiCharactersIsAccepted) {
       {"short key", SettingsJson(kKey.substr(1), kIv)},
       {"long iv", SettingsJson(kKey, kIv + "I")},
       // 32 bytes, but 16 characters outside ASCII.
-      {"not ASCII", SettingsJson(std::string(16, 'K') + [] {
-                                   std::string s;
-                                   for (int i = 0; i < 8; ++i) s += "\xC3\xA9";
-                                   return s;
-                                 }(), kIv)},
+      {"not ASCII", SettingsJson(
+                        std::string(16, 'K') +
+                            [] {
+                              std::string s;
+                              for (int i = 0; i < 8; ++i) s += "\xC3\xA9";
+                              return s;
+                            }(),
+                        kIv)},
   };
   for (const auto& [name, content] : bad) {
     ScratchFolder::Write(folder / "cipher.json", content);
@@ -98,16 +101,17 @@ void PrintTo(const OverrideCase& c, std::ostream* out) { *out << c.name; }
 std::vector<OverrideCase> BrokenOverrides() {
   std::vector<OverrideCase> cases;
   for (const testing_support::BadFile& bad : testing_support::BadFiles()) {
-    cases.push_back({bad.name, [bad](const auto& path) {
-                       bad.Make(path, engine::FileRead::kMaxSettingsBytes);
-                     }, bad.why});
+    cases.push_back(
+        {bad.name, [bad](const auto& path) { bad.Make(path, engine::FileRead::kMaxSettingsBytes); }, bad.why});
   }
-  cases.push_back({"NestedFarTooDeeply", [](const auto& path) {
-                     ScratchFolder::Write(path, std::string(100000, '[') + std::string(100000, ']'));
-                   }, "FormatError: nested deeper than 256 levels"});
-  cases.push_back({"NotJson", [](const auto& path) {
-                     ScratchFolder::Write(path, "{\"key\": \"" + std::string(32, 'S') + "\" iv}");
-                   }, "FormatError: not valid JSON (byte "});
+  cases.push_back(
+      {"NestedFarTooDeeply",
+       [](const auto& path) { ScratchFolder::Write(path, std::string(100000, '[') + std::string(100000, ']')); },
+       "FormatError: nested deeper than 256 levels"});
+  cases.push_back(
+      {"NotJson",
+       [](const auto& path) { ScratchFolder::Write(path, "{\"key\": \"" + std::string(32, 'S') + "\" iv}"); },
+       "FormatError: not valid JSON (byte "});
   return cases;
 }
 

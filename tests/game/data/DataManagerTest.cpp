@@ -1,6 +1,6 @@
+#include "game/GameSetup.h"
 #include "game/data/DataManager.h"
 #include "game/data/DataSetup.h"
-#include "game/GameSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include "engine/platform/ScratchFolder.h"
 #include "engine/platform/SystemLanguage.h"
 #include "game/data/DataSaver.h"
+#include "game/data/DataSaverFixture.h"
 #include "game/data/JsonSaves.h"
 #include "game/data/PreferenceKeys.h"
-#include "game/data/DataSaverFixture.h"
 #include "support/EngineFixture.h"
 
 namespace game {
@@ -72,8 +72,7 @@ class DataManagerTest : public testing_support::EngineTest {
   }
 
   JsonSaves SavedRecord() const {
-    const auto bytes = engine::Crypto::Base64Decode(
-        ScratchFolder::Read(DataSaver::FileFor(DataManager::kSaveName)));
+    const auto bytes = engine::Crypto::Base64Decode(ScratchFolder::Read(DataSaver::FileFor(DataManager::kSaveName)));
     const auto json = engine::Crypto::DecryptAes256Cbc(bytes.value(), kCipher.key, kCipher.iv);
     return ReadRecord<JsonSaves>(nlohmann::json::parse(json.value()), DataManager::kSaveName).value();
   }
@@ -203,8 +202,7 @@ TEST_F(DataManagerTest, AddOpenedObjectRecordsEachIdentifierOnce) {
   log.Clear();
   data->AddOpenedObject("Ball_2", true);
   EXPECT_EQ(raises, 1);
-  EXPECT_EQ(log.Lines(),
-            (std::vector<LogLine>{{LogLevel::Warning, "The ID has already been recorded: Ball_2"}}));
+  EXPECT_EQ(log.Lines(), (std::vector<LogLine>{{LogLevel::Warning, "The ID has already been recorded: Ball_2"}}));
   EXPECT_EQ(data->OpenedMenuObjects(), (std::vector<std::string>{"Skin_2", "Ball_2"}));
 
   // A list that came in with a duplicate warns once per equal entry.
@@ -255,10 +253,9 @@ TEST_F(DataManagerTest, ChoicesAreLookedUpAnewInCatalogueOrder) {
 
 TEST_F(DataManagerTest, TheSystemLanguageBecomesATwoLetterCode) {
   const std::pair<const char*, const char*> cases[] = {
-      {"ru_RU.UTF-8", "ru"}, {"es_ES", "es"}, {"pt_BR", "pt"}, {"ar_SA", "ar"}, {"tr_TR", "tr"},
-      {"ja_JP", "ja"},       {"fr_FR", "fr"}, {"id_ID", "id"}, {"de_DE", "de"}, {"it_IT", "it"},
-      {"zh", "zh"},          {"zh_CN", "zh"}, {"zh_TW", "zh"}, {"hi_IN", "hi"}, {"en_US", "en"},
-      {"ko_KR", "en"},       {"C", "en"},
+      {"ru_RU.UTF-8", "ru"}, {"es_ES", "es"}, {"pt_BR", "pt"}, {"ar_SA", "ar"}, {"tr_TR", "tr"}, {"ja_JP", "ja"},
+      {"fr_FR", "fr"},       {"id_ID", "id"}, {"de_DE", "de"}, {"it_IT", "it"}, {"zh", "zh"},    {"zh_CN", "zh"},
+      {"zh_TW", "zh"},       {"hi_IN", "hi"}, {"en_US", "en"}, {"ko_KR", "en"}, {"C", "en"},
   };
   DataManager* data = Create();
   for (const auto& [locale, code] : cases) {
@@ -337,10 +334,8 @@ TEST_F(DataManagerTest, TheStateFileReportsTheProgressAndTheChoices) {
   EXPECT_EQ(state["accountScore"], 250);
   EXPECT_EQ(state["openedMenuObjects"], nlohmann::json({"Level_1", "Ball_1"}));
   EXPECT_EQ(state["achievements"],
-            nlohmann::json::parse(
-                R"([{"achievementID": "Ball_2", "currentPointProgress": 1, "opened": true}])"));
-  EXPECT_EQ(state["selected"],
-            nlohmann::json::parse(R"({"level": "Level_2", "skin": "Skin_1", "ball": "Ball_1"})"));
+            nlohmann::json::parse(R"([{"achievementID": "Ball_2", "currentPointProgress": 1, "opened": true}])"));
+  EXPECT_EQ(state["selected"], nlohmann::json::parse(R"({"level": "Level_2", "skin": "Skin_1", "ball": "Ball_1"})"));
 }
 
 TEST_F(DataManagerTest, TheShippedCatalogueLoadsThroughTheAssetCache) {

@@ -1,8 +1,8 @@
 #include "game/data/DataSaver.h"
 
 #include <algorithm>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <random>
 #include <thread>
@@ -46,8 +46,7 @@ std::string Decrypt(const std::string& base64, const CipherSettings& cipher) {
 }
 
 std::string Encrypt(const std::string& text, const CipherSettings& cipher) {
-  return engine::Crypto::Base64Encode(
-      engine::Crypto::EncryptAes256Cbc(text, cipher.key, cipher.iv).value());
+  return engine::Crypto::Base64Encode(engine::Crypto::EncryptAes256Cbc(text, cipher.key, cipher.iv).value());
 }
 
 TEST_F(DataSaverTest, ARecordComesBackAsItWasSaved) {
@@ -74,14 +73,13 @@ TEST_F(DataSaverTest, TheFileIsBase64OfTheEncryptedIndentedJsonInKeyOrder) {
   const auto parsed = nlohmann::ordered_json::parse(json);
   std::vector<std::string> keys;
   for (const auto& [key, value] : parsed.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"isFirstSession", "language", "hasLoad", "score",
-                                            "achievementsSaves", "openedMenuObjects"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"isFirstSession", "language", "hasLoad", "score", "achievementsSaves",
+                                            "openedMenuObjects"}));
   std::vector<std::string> achievementKeys;
   for (const auto& [key, value] : parsed["achievementsSaves"][0].items()) {
     achievementKeys.push_back(key);
   }
-  EXPECT_EQ(achievementKeys,
-            (std::vector<std::string>{"achievementID", "currentPointProgress", "opened"}));
+  EXPECT_EQ(achievementKeys, (std::vector<std::string>{"achievementID", "currentPointProgress", "opened"}));
   EXPECT_EQ(DataSaver::GetEncryptData("AndroidJsonSaves"), content);
 }
 
@@ -108,13 +106,12 @@ TEST_F(DataSaverTest, AJsonTextOfWholeBlocksGainsAFullPaddingBlock) {
 
 TEST_F(DataSaverTest, CharactersOutsideAsciiComeBackAsQuestionMarks) {
   JsonSaves record;
-  record.openedMenuObjects = {"Skin_\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0", "\xE6\x97\xA5\xE6\x9C\xAC",
-                              "\xF0\x9F\x98\x80!", "bad\xFF"};
+  record.openedMenuObjects = {"Skin_\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0", "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x9F\x98\x80!",
+                              "bad\xFF"};
   DataSaver::SaveData(record, "AndroidJsonSaves");
   const auto loaded = DataSaver::LoadData<JsonSaves>("AndroidJsonSaves");
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(loaded->openedMenuObjects,
-            (std::vector<std::string>{"Skin_????", "??", "?!", "bad?"}));
+  EXPECT_EQ(loaded->openedMenuObjects, (std::vector<std::string>{"Skin_????", "??", "?!", "bad?"}));
 }
 
 TEST_F(DataSaverTest, TheFirstStartReportsTheMissingFolderThenTheMissingFile) {
@@ -141,14 +138,12 @@ TEST_F(DataSaverTest, AnUndecodableFileIsLoggedQuarantinedAndGoneFromItsPlace) {
   const Case cases[] = {
       {"not Base64", "this is not base64!", "Base64Error"},
       {"cut off", valid.substr(0, 20), "BlockLengthError"},
-      {"another key", Encrypt(nlohmann::ordered_json(SampleRecord()).dump(2), otherKey),
-       "PaddingError"},
+      {"another key", Encrypt(nlohmann::ordered_json(SampleRecord()).dump(2), otherKey), "PaddingError"},
       {"not JSON", Encrypt("{\"score\": 12", kCipher), "JsonParseError"},
       {"not an object", Encrypt("[1, 2]", kCipher), "RecordError"},
       {"a text for the score", Encrypt("{\"score\": \"many\"}", kCipher), "RecordError"},
       {"a score beyond 32 bits", Encrypt("{\"score\": 4294967296}", kCipher), "RecordError"},
-      {"a number in the list", Encrypt("{\"openedMenuObjects\": [\"a\", 2]}", kCipher),
-       "RecordError"},
+      {"a number in the list", Encrypt("{\"openedMenuObjects\": [\"a\", 2]}", kCipher), "RecordError"},
   };
   const std::string path = logged(saveFile());
   std::vector<std::string> keptSoFar;
@@ -174,8 +169,8 @@ TEST_F(DataSaverTest, AnUndecodableFileIsLoggedQuarantinedAndGoneFromItsPlace) {
     }
     ASSERT_FALSE(added.empty());
     EXPECT_EQ(lines[2].level, LogLevel::Warning);
-    EXPECT_THAT(lines[2].text, ::testing::StartsWith("Kept the undecodable file as: " +
-                                                     logged(added) + " (to recover it, put the"));
+    EXPECT_THAT(lines[2].text,
+                ::testing::StartsWith("Kept the undecodable file as: " + logged(added) + " (to recover it, put the"));
     EXPECT_THAT(lines[2].text, ::testing::HasSubstr("cipher.json and rename it back to "
                                                     "AndroidJsonSaves.txt)"));
     keptSoFar.push_back(c.content);
@@ -231,13 +226,13 @@ TEST_P(DataSaverBadFileTest, ASaveThatIsNoFileOfASaneSizeIsUnreadableStaysAndIsN
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BadFiles, DataSaverBadFileTest,
-                         ::testing::ValuesIn(testing_support::BadFiles()),
+INSTANTIATE_TEST_SUITE_P(BadFiles, DataSaverBadFileTest, ::testing::ValuesIn(testing_support::BadFiles()),
                          testing_support::BadFileName());
 
 TEST_F(DataSaverTest, MissingKeysKeepTheirDefaultsAndUnknownKeysAreIgnored) {
   ScratchFolder::Write(saveFile(), Encrypt("{\"score\": 7, \"extra\": [1], \"achievementsSaves\": "
-                                           "null}", kCipher));
+                                           "null}",
+                                           kCipher));
   const auto loaded = DataSaver::LoadData<JsonSaves>("AndroidJsonSaves");
   ASSERT_TRUE(loaded);
   JsonSaves expected;
@@ -256,9 +251,8 @@ TEST_F(DataSaverTest, ASaveFileOfTodaysFormatStillLoads) {
   ASSERT_TRUE(loaded);
   JsonSaves expected;
   expected.score = 48213;
-  expected.achievementsSaves = {{"Ball_Fire", 3, false},
-                                {"Skin_NewYear_1", 1, true},
-                                {"Level_Master", 2147483647, false}};
+  expected.achievementsSaves = {
+      {"Ball_Fire", 3, false}, {"Skin_NewYear_1", 1, true}, {"Level_Master", 2147483647, false}};
   expected.openedMenuObjects = {"Level_1", "Skin_1", "Ball_1", "Caf? Level"};
   EXPECT_EQ(*loaded, expected);
   // Saving what was read writes the same bytes again: the format is today's, not a look-alike.
@@ -425,10 +419,9 @@ TEST_F(DataSaverTest, AProcessKilledWhileSavingInALoopNeverLeavesAnUndecodableFi
     ASSERT_TRUE(child.AwaitSave());
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(child.AwaitSave());
-    const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - start);
-    std::this_thread::sleep_for(std::chrono::microseconds(
-        std::uniform_int_distribution<long>(0, cycle.count())(random)));
+    const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<long>(0, cycle.count())(random)));
     child.Kill();
     child.Wait();
 

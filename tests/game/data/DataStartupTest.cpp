@@ -6,9 +6,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/Crypto.h"
 #include "engine/platform/Folders.h"
@@ -40,9 +40,9 @@ class DataStartupTest : public ::testing::Test {
   nlohmann::json Run() {
     const std::string state = (_folder / "s.json").string();
     const std::string log = (_folder / "log.txt").string();
-    std::vector<std::string> args{TUMBLE_EXE, "--headless", "--frames", "10", "--scene", "GameScene", "--data-dir",
-                                  data().string(), "--config-dir", config().string(), "--state",
-                                  state, "--log", log};
+    std::vector<std::string> args{
+        TUMBLE_EXE,      "--headless",   "--frames",        "10",      "--scene", "GameScene", "--data-dir",
+        data().string(), "--config-dir", config().string(), "--state", state,     "--log",     log};
     const pid_t child = ::fork();
     if (child == 0) {
       std::vector<char*> argv;
@@ -71,8 +71,7 @@ class DataStartupTest : public ::testing::Test {
   /// The undecodable saves the game kept, in name order.
   std::vector<std::filesystem::path> Kept() const { return testing::KeptSaves(saveFile()); }
   void UsePair(const std::string& key, const std::string& iv) {
-    ScratchFolder::Write(config() / "cipher.json",
-                         R"({"key": ")" + key + R"(", "iv": ")" + iv + R"("})");
+    ScratchFolder::Write(config() / "cipher.json", R"({"key": ")" + key + R"(", "iv": ")" + iv + R"("})");
   }
 
   ScratchFolder _folder;
@@ -159,8 +158,8 @@ TEST_F(DataStartupTest, ASaveNestedFarTooDeeplyIsKeptAsideInsteadOfEndingEverySt
   ASSERT_TRUE(pair.ok()) << pair.error();
   std::string deep = "{\"score\": 7, \"openedMenuObjects\": ";
   deep += std::string(120000, '[') + std::string(120000, ']') + "}";
-  const std::string content = engine::Crypto::Base64Encode(
-      engine::Crypto::EncryptAes256Cbc(deep, pair.value().key, pair.value().iv).value());
+  const std::string content =
+      engine::Crypto::Base64Encode(engine::Crypto::EncryptAes256Cbc(deep, pair.value().key, pair.value().iv).value());
   ScratchFolder::Write(saveFile(), content);
   EXPECT_EQ(Run()["accountScore"], 0);
   EXPECT_NE(_log.find("JsonParseError: nested deeper than 256 levels"), std::string::npos) << _log;

@@ -26,8 +26,8 @@ class SceneTransitionRunTest : public testing_support::ProgramRunTest {
 TEST_F(SceneTransitionRunTest, TheMenuControlBanksTheScoreAndReturnsBehindTheLoadingScreen) {
   const auto s = Play("GameScene", "at 1 tap 50% 55%\nat 3 state " + Path("before.json") +
                                        "\nat 3 press HUD/TopBar/Menu\nat 3.1 state " + Path("covering.json") +
-                                       "\nat 3.45 tap 50% 55%\nat 3.6 screenshot " + Path("covered.png") + "\nat 3.65 state " +
-                                       Path("covered.json") + "\nat 5 quit\n");
+                                       "\nat 3.45 tap 50% 55%\nat 3.6 screenshot " + Path("covered.png") +
+                                       "\nat 3.65 state " + Path("covered.json") + "\nat 5 quit\n");
   const auto before = Json("before.json");
   EXPECT_EQ(before["sceneSwitching"], false);
   const int levelScore = before["levelScore"].get<int>();
@@ -59,10 +59,11 @@ TEST_F(SceneTransitionRunTest, APlayButtonPointedAtAMissingSceneLeavesTheGameRun
   menu.replace(menu.find(play), play.size(), R"("sceneName": "Missing")");
   fs::create_directories(dir / "assets" / "scenes");
   std::ofstream(dir / "assets" / "scenes" / "MainMenu.json") << menu;
-  environment = "TUMBLE_ASSET_DIRS=" + Path("assets") + ":" + TUMBLE_GENERATED_ASSET_DIR + ":" + TUMBLE_SOURCE_ASSET_DIR;
+  environment =
+      "TUMBLE_ASSET_DIRS=" + Path("assets") + ":" + TUMBLE_GENERATED_ASSET_DIR + ":" + TUMBLE_SOURCE_ASSET_DIR;
 
-  const auto s = Play("MainMenu", "at 0.5 press Menu/Play\nat 1 state " + Path("mid.json") +
-                                      "\nat 3 press Menu/Play\nat 5 quit\n");
+  const auto s = Play("MainMenu",
+                      "at 0.5 press Menu/Play\nat 1 state " + Path("mid.json") + "\nat 3 press Menu/Play\nat 5 quit\n");
   EXPECT_EQ(Json("mid.json")["sceneSwitching"], true) << "the switch did start";
   EXPECT_EQ(s["scene"], "MainMenu");
   EXPECT_EQ(s["sceneSwitching"], false) << "uncovered: the menu can be used again";

@@ -11,9 +11,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSetup.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
@@ -29,8 +29,15 @@ TEST(SceneTransitionPercent, WholePercentWithHalvesToTheEvenNeighbour) {
     float progress;
     const char* text;
   };
-  const Case cases[] = {{0.45f, "45%"}, {0.125f, "12%"}, {0.375f, "38%"}, {0.0f, "0%"},  {0.9f, "90%"},
-                        {1.0f, "100%"}, {-0.5f, "0%"},   {3.0f, "100%"},  {std::numeric_limits<float>::quiet_NaN(), "0%"},
+  const Case cases[] = {{0.45f, "45%"},
+                        {0.125f, "12%"},
+                        {0.375f, "38%"},
+                        {0.0f, "0%"},
+                        {0.9f, "90%"},
+                        {1.0f, "100%"},
+                        {-0.5f, "0%"},
+                        {3.0f, "100%"},
+                        {std::numeric_limits<float>::quiet_NaN(), "0%"},
                         {std::numeric_limits<float>::infinity(), "100%"}};
   for (const Case& c : cases) EXPECT_EQ(SceneTransition::PercentText(c.progress), c.text) << c.progress;
 }
@@ -46,7 +53,8 @@ class SceneTransitionTest : public testing::GameplayTest {
                                             std::string(R"({ "name": ")") + name +
                                                 R"(", "objects": [ { "$template": "templates/scene_transition" },
                                                   { "name": "Ads", "components": [ { "type": "AdsManager" } ] },
-                                                  { "name": ")" + name + R"(Marker" } ] })");
+                                                  { "name": ")" +
+                                                name + R"(Marker" } ] })");
     }
     engine.assets().SetRoots({root.string(), TUMBLE_GENERATED_ASSET_DIR, TUMBLE_SOURCE_ASSET_DIR});
     // Slower than any machine's parse, so the frames below hold on a busy machine too.
@@ -60,9 +68,7 @@ class SceneTransitionTest : public testing::GameplayTest {
     unhurried.secondsBetweenFullScreenAds = 0.0f;
     AdsSettings::SetCurrent(unhurried);
   }
-  ~SceneTransitionTest() override {
-    engine.scenes().ResetActive("Empty");
-  }
+  ~SceneTransitionTest() override { engine.scenes().ResetActive("Empty"); }
 
   void Load(const std::string& name) { ASSERT_TRUE(engine.scenes().LoadSceneNow(name).ok()); }
   const std::string& Active() { return engine.scenes().activeSceneName(); }
@@ -146,8 +152,8 @@ TEST_F(SceneTransitionTest, AdsAfterEveryFifthLevelSwitchAndEveryReturnToTheMenu
     int switchesAfter;
     int adsAfter;
   };
-  const Switch sequence[] = {{"GameScene", 1, 0}, {"GameScene", 2, 0}, {"GameScene", 3, 0}, {"GameScene", 4, 0},
-                             {"GameScene", 5, 1}, {"GameScene", 6, 1}, {"MainMenu", 6, 2},  {"GameScene", 7, 2},
+  const Switch sequence[] = {{"GameScene", 1, 0}, {"GameScene", 2, 0}, {"GameScene", 3, 0},  {"GameScene", 4, 0},
+                             {"GameScene", 5, 1}, {"GameScene", 6, 1}, {"MainMenu", 6, 2},   {"GameScene", 7, 2},
                              {"GameScene", 8, 2}, {"GameScene", 9, 2}, {"GameScene", 10, 3}, {"MainMenu", 10, 4}};
   for (const Switch& s : sequence) {
     ASSERT_TRUE(SceneTransition::SwitchScene(s.scene));
@@ -163,8 +169,9 @@ TEST_F(SceneTransitionTest, AdsAfterEveryFifthLevelSwitchAndEveryReturnToTheMenu
 
 TEST_F(SceneTransitionTest, ADueAdvertisementWaitsWhileABallFliesAndComesAtTheNextCalmSwitch) {
   // "Throw" is a level with a ball in flight when it is uncovered; "GameScene" is calm.
-  engine::testing::ScratchFolder::Write(_folder / "assets" / "scenes" / "Throw.json",
-                                        R"({ "name": "Throw", "objects": [ { "$template": "templates/scene_transition" },
+  engine::testing::ScratchFolder::Write(
+      _folder / "assets" / "scenes" / "Throw.json",
+      R"({ "name": "Throw", "objects": [ { "$template": "templates/scene_transition" },
                                              { "name": "Ads", "components": [ { "type": "AdsManager" } ] },
                                              { "name": "Ball", "components": [ { "type": "BallLogic", "canDestroy": false } ] } ] })");
   Load("MainMenu");

@@ -148,9 +148,7 @@ class DebugViewingTest : public UiHelpersTest {
     Step();
     engine.input().QueueKey(DebugViewing::kToggleKey, false);
   }
-  float CubeDegrees() const {
-    return glm::degrees(glm::angle(cube->transform().localRotation()));
-  }
+  float CubeDegrees() const { return glm::degrees(glm::angle(cube->transform().localRotation())); }
 
   engine::Subsystem* audio = nullptr;
   engine::GameObject* overlay = nullptr;

@@ -203,7 +203,10 @@ std::vector<ReportCase> Cases() {
        }},
       {"HundredBallHits", "Hits_100", [](auto& t) { t.BallHits(BodyParts::LeftHand, 100); }},
       {"ThousandBallHits", "Hits_1000", [](auto& t) { t.BallHits(BodyParts::RightLeg, 1000); }},
-      {"ThreeDifferentLevels", "Levels_3", [](auto& t) { t.PlayLevels({"Level_2", "Level_5", "Level_2", "Level_1"}); }},
+      {"ThreeDifferentLevels", "Levels_3",
+       [](auto& t) {
+         t.PlayLevels({"Level_2", "Level_5", "Level_2", "Level_1"});
+       }},
       {"EightDifferentLevels", "Levels_8",
        [](auto& t) {
          t.PlayLevels({"Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Level_6", "Level_7", "Level_8"});

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
-#include "support/CaseNames.h"
 #include "engine/core/Log.h"
 #include "game/data/PreferenceKeys.h"
 #include "game/settings/DamagePalette.h"
 #include "game/settings/InterfacePreferences.h"
+#include "support/CaseNames.h"
 
 namespace game {
 namespace {
@@ -84,13 +84,15 @@ TEST_P(BodyHitOverflowTest, TheOverflowStateHoldsTheTopScoreForGood) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BodyHitOverflowTest,
     ::testing::Values(
-        OverflowCase{"TopValue", 0, [](BodyHitSystem& h) { h.SetCurrentScore(2147483647); }, "Error 2147483647", 2147483647},
+        OverflowCase{"TopValue", 0, [](BodyHitSystem& h) { h.SetCurrentScore(2147483647); }, "Error 2147483647",
+                     2147483647},
         OverflowCase{"Negative", 0, [](BodyHitSystem& h) { h.SetCurrentScore(-5); }, "Error -5", 2147483647},
         OverflowCase{"HitsPastTheTop", 2147483640, [](BodyHitSystem& h) { h.HitBodyPart(BodyParts::Head, 10, 0.1f); },
                      "Error -2147483646", 2147483647},
         OverflowCase{"HitsToJustBelow", 2147483640, [](BodyHitSystem& h) { h.HitBodyPart(BodyParts::Head, 6, 0.1f); },
                      nullptr, 2147483646},
-        OverflowCase{"TripleTooBig", 800000000, [](BodyHitSystem& h) { h.TripleScore(); }, "Error 2147483647", 2147483647},
+        OverflowCase{"TripleTooBig", 800000000, [](BodyHitSystem& h) { h.TripleScore(); }, "Error 2147483647",
+                     2147483647},
         OverflowCase{"TripleFits", 700000000, [](BodyHitSystem& h) { h.TripleScore(); }, nullptr, 2100000000}),
     testing_support::ByName{});
 
@@ -112,7 +114,8 @@ TEST_P(BodyHitBankTest, BankingSaturatesTheAccountScore) {
   if (c.level) hits->SetCurrentScore(c.level);
   hits->SaveScore();
   EXPECT_EQ(data->CurrentScore(), c.banked);
-  EXPECT_EQ(hits->CurrentScore(), c.overflowFirst ? BodyHitSystem::kMaxScore : c.level) << "banking keeps the level score";
+  EXPECT_EQ(hits->CurrentScore(), c.overflowFirst ? BodyHitSystem::kMaxScore : c.level)
+      << "banking keeps the level score";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BodyHitBankTest,

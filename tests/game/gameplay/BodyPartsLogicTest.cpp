@@ -62,7 +62,7 @@ class BodyPartsLogicTest : public GameplayTest {
 
 TEST_F(BodyPartsLogicTest, BallContactsScoreByTheHitsTakenBefore) {
   EXPECT_FLOAT_EQ(part->multiplyScore(), 1.5f) << "level and skin multipliers add";
-  const std::vector<std::pair<std::int32_t, std::int32_t>> expected = {{15, 2}, {30, 4}, {45, 6}, {60, 8},
+  const std::vector<std::pair<std::int32_t, std::int32_t>> expected = {{15, 2},  {30, 4},  {45, 6}, {60, 8},
                                                                        {75, 10}, {90, 10}, {90, 10}};
   for (const auto& [score, hitsAfter] : expected) {
     EXPECT_EQ(Contact(ball, 20.0f), score);
@@ -128,9 +128,10 @@ TEST_F(BodyPartsLogicTest, ANewFiguresPartsStartWithAnUnhurtDiagram) {
   hits->endColor = {1.0f, 0.0f, 0.0f, 1.0f};
   // In the order of BodyParts.
   const std::vector<engine::Image*> images = {
-      hits->imageHead.get(),        hits->imageBodyTop.get(),   hits->imageLeftTopHand.get(), hits->imageLeftHand.get(),
-      hits->imageRightTopHand.get(), hits->imageRightHand.get(), hits->imageBodyDown.get(),    hits->imageLeftTopLeg.get(),
-      hits->imageLeftLeg.get(),     hits->imageRightTopLeg.get(), hits->imageRightLeg.get()};
+      hits->imageHead.get(),        hits->imageBodyTop.get(),      hits->imageLeftTopHand.get(),
+      hits->imageLeftHand.get(),    hits->imageRightTopHand.get(), hits->imageRightHand.get(),
+      hits->imageBodyDown.get(),    hits->imageLeftTopLeg.get(),   hits->imageLeftLeg.get(),
+      hits->imageRightTopLeg.get(), hits->imageRightLeg.get()};
   for (engine::Image* image : images) image->color = hits->endColor;  // as the previous figure left them
   Contact(ball, 1.0f);
   const std::int32_t score = hits->CurrentScore();
@@ -205,8 +206,8 @@ TEST_F(BodyPartsSoundTest, AStruckPartSoundsTheFiguresHitButItsOwnFigureDoesNot)
   const float unity = FrameLevel(mix, reference);
   ASSERT_GT(unity, 0.005f) << "the reference is heard";
   for (std::size_t f = reference + 2; f < struck; ++f) {
-    EXPECT_NEAR(FrameLevel(mix, f), 0.0f, 1e-4f) << "silent in frame " << f << " (the figure's own part struck in "
-                                                 << own << ")";
+    EXPECT_NEAR(FrameLevel(mix, f), 0.0f, 1e-4f)
+        << "silent in frame " << f << " (the figure's own part struck in " << own << ")";
   }
   for (std::size_t f = struck; f <= last; ++f) {
     EXPECT_NEAR(FrameLevel(mix, f) / unity, kVolume, 0.01f) << "the hit sound in frame " << f;

@@ -20,8 +20,7 @@ struct LevelCase {
   friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CatalogueLevelRunTest : public testing_support::ProgramRunTest,
-                              public ::testing::WithParamInterface<LevelCase> {
+class CatalogueLevelRunTest : public testing_support::ProgramRunTest, public ::testing::WithParamInterface<LevelCase> {
  protected:
   nlohmann::json PlayTapping(const std::string& record, double seconds) {
     std::ifstream in(std::string(TUMBLE_SOURCE_ASSET_DIR) + "/templates/managers.json");
@@ -29,8 +28,8 @@ class CatalogueLevelRunTest : public testing_support::ProgramRunTest,
     game::testing::ReplaceKey(managers, "defaultLevel", record);
     std::filesystem::create_directories(dir / "assets" / "templates");
     std::ofstream(Path("assets/templates/managers.json")) << managers.dump(2);
-    environment = "TUMBLE_ASSET_DIRS=" + Path("assets") + ":" + TUMBLE_GENERATED_ASSET_DIR + ":" +
-                  TUMBLE_SOURCE_ASSET_DIR;
+    environment =
+        "TUMBLE_ASSET_DIRS=" + Path("assets") + ":" + TUMBLE_GENERATED_ASSET_DIR + ":" + TUMBLE_SOURCE_ASSET_DIR;
     std::ostringstream script;
     for (double t = 1.0; t < seconds; t += 0.5) script << "at " << t << " tap 50% 45%\n";
     script << "at " << seconds << " quit\n";

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "GameplayFixture.h"
-#include "game/data/PreferenceKeys.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/data/PreferenceKeys.h"
 
 namespace game {
 namespace {

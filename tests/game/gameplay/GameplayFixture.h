@@ -10,13 +10,13 @@
 #include "engine/core/Template.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/ScratchFolder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataManager.h"
 #include "game/data/DataSaver.h"
 #include "game/gameplay/BodyHitSystem.h"
 #include "support/EngineFixture.h"
-#include "engine/platform/ScratchFolder.h"
 
 namespace game::testing {
 
@@ -79,9 +79,9 @@ class GameplayTest : public testing_support::EngineTest {
       if (heartMachine.ok()) animator->SetStateMachine(heartMachine.value());
       hits->hearts.emplace_back(animator);
     }
-    engine::Ref<engine::Image>* images[] = {&hits->imageHead,      &hits->imageBodyTop,  &hits->imageLeftTopHand,
-                                            &hits->imageLeftHand,  &hits->imageRightTopHand, &hits->imageRightHand,
-                                            &hits->imageBodyDown,  &hits->imageLeftTopLeg, &hits->imageLeftLeg,
+    engine::Ref<engine::Image>* images[] = {&hits->imageHead,        &hits->imageBodyTop,      &hits->imageLeftTopHand,
+                                            &hits->imageLeftHand,    &hits->imageRightTopHand, &hits->imageRightHand,
+                                            &hits->imageBodyDown,    &hits->imageLeftTopLeg,   &hits->imageLeftLeg,
                                             &hits->imageRightTopLeg, &hits->imageRightLeg};
     for (auto* image : images) *image = scene().CreateObject("Part", &hud->transform())->AddComponent<engine::Image>();
     hits->buttonsDied = scene().CreateObject("ButtonsDied", &hud->transform());

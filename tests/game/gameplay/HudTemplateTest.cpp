@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "GameplayFixture.h"
-#include "game/GameSetup.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSetup.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameSetup.h"
 #include "game/gameplay/GameplaySetup.h"
 
 namespace game {
@@ -90,11 +90,16 @@ TEST_F(HudTemplateTest, TheScoreSystemFindsItsLabelHeartsPanelsAndDiagramInsideT
   }
 
   const std::vector<std::pair<engine::Ref<engine::Image>*, std::string>> diagram = {
-      {&hits->imageHead, "Head"},         {&hits->imageBodyTop, "BodyTop"},
-      {&hits->imageLeftTopHand, "LeftTopHand"}, {&hits->imageLeftHand, "LeftHand"},
-      {&hits->imageRightTopHand, "RightTopHand"}, {&hits->imageRightHand, "RightHand"},
-      {&hits->imageBodyDown, "BodyDown"},  {&hits->imageLeftTopLeg, "LeftTopLeg"},
-      {&hits->imageLeftLeg, "LeftLeg"},    {&hits->imageRightTopLeg, "RightTopLeg"},
+      {&hits->imageHead, "Head"},
+      {&hits->imageBodyTop, "BodyTop"},
+      {&hits->imageLeftTopHand, "LeftTopHand"},
+      {&hits->imageLeftHand, "LeftHand"},
+      {&hits->imageRightTopHand, "RightTopHand"},
+      {&hits->imageRightHand, "RightHand"},
+      {&hits->imageBodyDown, "BodyDown"},
+      {&hits->imageLeftTopLeg, "LeftTopLeg"},
+      {&hits->imageLeftLeg, "LeftLeg"},
+      {&hits->imageRightTopLeg, "RightTopLeg"},
       {&hits->imageRightLeg, "RightLeg"}};
   for (const auto& [ref, name] : diagram) {
     engine::GameObject* part = Child(*hud, "BodyDiagram/" + name);
@@ -128,8 +133,9 @@ TEST_F(HudTemplateTest, RestartAndMenuCallTheScoreSystemAndStayReachableWhatever
   auto* hits = hud->GetComponent<BodyHitSystem>();
   ASSERT_NE(hits, nullptr);
 
-  const std::vector<std::pair<std::string, std::string>> controls = {
-      {"TopBar/Restart", "RestartLevel"}, {"TopBar/Menu", "MainMenu"}, {"ButtonsDied/Card/RestoreHearts", "ResetHealth"}};
+  const std::vector<std::pair<std::string, std::string>> controls = {{"TopBar/Restart", "RestartLevel"},
+                                                                     {"TopBar/Menu", "MainMenu"},
+                                                                     {"ButtonsDied/Card/RestoreHearts", "ResetHealth"}};
   for (const auto& [path, method] : controls) {
     auto* button = Child(*hud, path)->GetComponent<engine::Button>();
     ASSERT_NE(button, nullptr) << path;
@@ -163,11 +169,14 @@ TEST_F(HudTemplateTest, TheScorePlateAndTheBallCounterTakeThePointerAndTheRestOf
   engine::GameObject* hud = LoadHud();
   ASSERT_NE(hud, nullptr);
   // A tap meant for the plate or the counter must not throw a ball past them.
-  const std::pair<const char*, const char*> plates[] = {
-      {"ScorePlate", "ScorePlate"}, {"Score", "ScorePlate"}, {"Balls", "Balls"}, {"Balls/Ball", "Balls"}, {"Balls/Count", "Balls"}};
+  const std::pair<const char*, const char*> plates[] = {{"ScorePlate", "ScorePlate"},
+                                                        {"Score", "ScorePlate"},
+                                                        {"Balls", "Balls"},
+                                                        {"Balls/Ball", "Balls"},
+                                                        {"Balls/Count", "Balls"}};
   for (const auto& [path, plate] : plates) EXPECT_EQ(TopAt(path), Child(*hud, plate)) << path;
-  for (const char* path : {"Hearts/Heart0", "Hearts/Heart2", "BodyDiagram", "BodyDiagram/BodyTop", "BodyDiagram/LeftLeg",
-                           "ButtonsDefault/Hint"}) {
+  for (const char* path : {"Hearts/Heart0", "Hearts/Heart2", "BodyDiagram", "BodyDiagram/BodyTop",
+                           "BodyDiagram/LeftLeg", "ButtonsDefault/Hint"}) {
     EXPECT_EQ(TopAt(path), nullptr) << path << " takes the pointer";
   }
 }

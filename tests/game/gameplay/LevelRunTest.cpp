@@ -83,7 +83,8 @@ TEST_F(LevelRunTest, LeavingSlowMotionForTheMenuBringsBackTheFullStep) {
 }
 
 TEST_F(LevelRunTest, TheMenuControlBanksTheScoreAndLeavesTheLevel) {
-  const auto s = Play("at 1 tap 50% 55%\nat 3 state " + Path("before.json") + "\nat 3 press HUD/TopBar/Menu\nat 4 quit\n");
+  const auto s =
+      Play("at 1 tap 50% 55%\nat 3 state " + Path("before.json") + "\nat 3 press HUD/TopBar/Menu\nat 4 quit\n");
   const int levelScore = Json("before.json")["levelScore"].get<int>();
   EXPECT_GT(levelScore, 0);
   EXPECT_EQ(s["scene"], "MainMenu");
@@ -104,9 +105,10 @@ TEST_F(LevelRunTest, TheSameScriptAndSeedPlayTheSameGame) {
 }
 
 TEST_F(LevelRunTest, InMouseModeAClickThrowsAndARightDragDoesNot) {
-  const auto s = Play("at 1 down 640 400\nat 1.05 up 640 400\nat 1.5 down 640 300 1\nat 1.6 move 900 300\n"
-                      "at 1.7 up 900 300 1\nat 2 quit\n",
-                      "--input mouse");
+  const auto s = Play(
+      "at 1 down 640 400\nat 1.05 up 640 400\nat 1.5 down 640 300 1\nat 1.6 move 900 300\n"
+      "at 1.7 up 900 300 1\nat 2 quit\n",
+      "--input mouse");
   EXPECT_EQ(s["ballsLeft"], 29);
   EXPECT_NE(Log().find("Set Shoot PC"), std::string::npos);
 }

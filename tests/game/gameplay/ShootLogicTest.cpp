@@ -151,7 +151,8 @@ TEST_F(ShootLogicTest, ABallLeavesFromTheNearPlaneAlongTheRayThroughThePointer) 
     if (root->CompareTag("Ball")) ball = root;
   }
   ASSERT_NE(ball, nullptr);
-  EXPECT_NEAR(glm::distance(ball->transform().position(), origin), 0.0f, 1e-4f) << "on the near plane under the pointer";
+  EXPECT_NEAR(glm::distance(ball->transform().position(), origin), 0.0f, 1e-4f)
+      << "on the near plane under the pointer";
   EXPECT_NEAR(glm::distance(ball->transform().forward(), direction), 0.0f, 1e-4f) << "facing along the ray";
 }
 

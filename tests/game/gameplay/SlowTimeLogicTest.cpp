@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "GameplayFixture.h"
-#include "game/GameSetup.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSetup.h"
 #include "engine/audio/AudioSource.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSetup.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameSetup.h"
 #include "game/gameplay/GameplaySetup.h"
 
 namespace game {
@@ -71,8 +71,10 @@ class SlowTimeLogicTest : public testing::GameplayTest {
     ASSERT_TRUE(steps == 30 || steps == 31) << steps << " steps";
     for (std::size_t i = 1; i < values.size(); ++i) {
       const float step = std::abs(values[i] - values[i - 1]);
-      if (i == 31) EXPECT_LT(step, 1e-5f) << "the 31st step only takes the rounding remainder";
-      else EXPECT_NEAR(step, delta, 1e-6f) << "step " << i;
+      if (i == 31)
+        EXPECT_LT(step, 1e-5f) << "the 31st step only takes the rounding remainder";
+      else
+        EXPECT_NEAR(step, delta, 1e-6f) << "step " << i;
     }
   }
 

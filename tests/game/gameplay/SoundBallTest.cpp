@@ -74,7 +74,8 @@ TEST_F(SoundBallTest, ABallStrikingAWallIsHeardFromThatFrameAtNearlyItsOwnVolume
   ASSERT_EQ(contacts->times.size(), 1u) << "and bounces off it once";
   const auto mix = Recorded();
   ASSERT_GT(FrameLevel(mix, reference), 0.005f) << "the reference is heard";
-  for (std::size_t f = reference + 2; f < contactFrame; ++f) EXPECT_NEAR(FrameLevel(mix, f), 0.0f, 1e-4f) << "frame " << f;
+  for (std::size_t f = reference + 2; f < contactFrame; ++f)
+    EXPECT_NEAR(FrameLevel(mix, f), 0.0f, 1e-4f) << "frame " << f;
   EXPECT_GE(volumes[contactFrame] / kDefaultVolume, 0.8f);
   EXPECT_LE(volumes[contactFrame] / kDefaultVolume, 1.2f);
   for (std::size_t f = contactFrame; f < volumes.size(); ++f) {

@@ -71,8 +71,8 @@ TEST_F(BlackHoleLogicTest, ActsInTheFirstPhysicsStepAndEveryThirdAfter) {
 }
 
 TEST_F(BlackHoleLogicTest, APartAtTheCoreTurnsTheRestOfTheSameSweepOutward) {
-  BodyPartsLogic* core = CreatePart("Core", {0.0f, 0.05f, 0.0f});   // within 2 % of 5
-  BodyPartsLogic* high = CreatePart("High", {0.0f, 8.0f, 0.0f});    // found later in the sweep
+  BodyPartsLogic* core = CreatePart("Core", {0.0f, 0.05f, 0.0f});  // within 2 % of 5
+  BodyPartsLogic* high = CreatePart("High", {0.0f, 8.0f, 0.0f});   // found later in the sweep
   BlackHoleLogic* hole = CreateHole(5.0f, 2.0f);
   PhysicsSteps(1);
   EXPECT_LT(Velocity(core).y, 0.0f) << "the core part is still attracted";

@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, RemoveDuplicatesTest,
                          ::testing::Values(DistinctCase{"Empty", "", ""},
                                            DistinctCase{"RepeatedLetters", "banana", "ban"},
                                            DistinctCase{"Cyrillic", "молоко", "молк"},
-                                           DistinctCase{"OutsideTheBasicPlane", "\xF0\x9F\x8E\xB2" "a\xF0\x9F\x8E\xB2", "\xF0\x9F\x8E\xB2" "a"}),
+                                           DistinctCase{"OutsideTheBasicPlane",
+                                                        "\xF0\x9F\x8E\xB2"
+                                                        "a\xF0\x9F\x8E\xB2",
+                                                        "\xF0\x9F\x8E\xB2"
+                                                        "a"}),
                          testing_support::ByName());
 
 #ifdef FONT_SYMBOLS_EXE
@@ -91,7 +95,8 @@ TEST(FontSymbolsCommandTest, FailsNamingTheTextWhenATranslationAddsAnUndrawableC
   table["menu.play"]["German"] = "Spielen \xEF\xA3\x90";
   std::ofstream(dir / "overlay" / "localization" / "strings.json") << table.dump();
   const std::string log = (dir / "log.txt").string();
-  const std::string roots = (dir / "overlay").string() + ":" + TUMBLE_GENERATED_ASSET_DIR + ":" + TUMBLE_SOURCE_ASSET_DIR;
+  const std::string roots =
+      (dir / "overlay").string() + ":" + TUMBLE_GENERATED_ASSET_DIR + ":" + TUMBLE_SOURCE_ASSET_DIR;
   const int raw = std::system(("TUMBLE_ASSET_DIRS=" + roots + " " + FONT_SYMBOLS_EXE + " > " + log + " 2>&1").c_str());
   std::ifstream in(log);
   const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -97,15 +97,14 @@ TEST_P(FirstStartTest, TheDeviceLanguageIsStoredAndAnnouncedOnce) {
                                       "Set Language System " + code}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, FirstStartTest,
-    ::testing::Values(FirstStartCase{"Russian", "ru_RU.UTF-8", "ru", L::Russian},
-                      FirstStartCase{"Chinese", "zh_CN", "zh", L::Chinese},
-                      FirstStartCase{"Hindi", "hi_IN", "hi", L::Hindi},
-                      FirstStartCase{"Arabic", "ar_SA", "ar", L::Arabian},
-                      FirstStartCase{"English", "en_US", "en", L::English},
-                      FirstStartCase{"Unsupported", "ko_KR", "en", L::English}),
-    testing_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Devices, FirstStartTest,
+                         ::testing::Values(FirstStartCase{"Russian", "ru_RU.UTF-8", "ru", L::Russian},
+                                           FirstStartCase{"Chinese", "zh_CN", "zh", L::Chinese},
+                                           FirstStartCase{"Hindi", "hi_IN", "hi", L::Hindi},
+                                           FirstStartCase{"Arabic", "ar_SA", "ar", L::Arabian},
+                                           FirstStartCase{"English", "en_US", "en", L::English},
+                                           FirstStartCase{"Unsupported", "ko_KR", "en", L::English}),
+                         testing_support::ByName());
 
 TEST_F(LocalizationTest, CodesMapExactlyAndAnyOtherGivesEnglish) {
   EXPECT_EQ(LocalizationManager::LanguageForCode("in"), L::Indonesian);
@@ -224,7 +223,9 @@ TEST_F(LocalizationTest, AHiddenLabelCatchesUpWhenShownAndOneWithoutTextStaysIne
 
 TEST_F(LocalizationTest, ReversingKeepsCharactersOutsideTheBasicPlaneWhole) {
   const std::string mixed = "a\xF0\x9F\x8E\xB2\xD8\xA8";  // a, a four-byte character, beh
-  EXPECT_EQ(ReversedCharacters(mixed), "\xD8\xA8\xF0\x9F\x8E\xB2" "a");
+  EXPECT_EQ(ReversedCharacters(mixed),
+            "\xD8\xA8\xF0\x9F\x8E\xB2"
+            "a");
   EXPECT_EQ(ReversedCharacters(ReversedCharacters(mixed)), mixed);
   EXPECT_EQ(ReversedCharacters(""), "");
 }
@@ -287,9 +288,11 @@ TEST(StringTableTest, EveryKeyNeedsAllThirteenLanguagesAndNoOthers) {
            {{{"menu.a", missing}}, "strings.json: /menu.a: missing setting 'Hindi'"},
            {{{"menu.b", unknown}}, "strings.json: /menu.b/Klingon: unknown setting 'Klingon' of a translated text"},
            {{{"menu.c", notText}}, "strings.json: /menu.c/German: expected a text, got a number 3"},
-           {{{"menu.d", "Play"}}, "strings.json: /menu.d: expected an object of the thirteen languages, got a text 'Play'"},
+           {{{"menu.d", "Play"}},
+            "strings.json: /menu.d: expected an object of the thirteen languages, got a text 'Play'"},
            {{{"menu.a", missing}, {"menu.c", notText}},
-            "strings.json: /menu.a: missing setting 'Hindi'\nstrings.json: /menu.c/German: expected a text, got a number 3"},
+            "strings.json: /menu.a: missing setting 'Hindi'\nstrings.json: /menu.c/German: expected a text, got a "
+            "number 3"},
            {nlohmann::json::array({"menu.e"}), "strings.json: /: expected an object of text keys, got a list"}}) {
     auto parsed = StringTable::Parse(json);
     ASSERT_FALSE(parsed.ok()) << expected;
@@ -315,8 +318,8 @@ class LanguageControlsTest : public LocalizationTest {
     return setting;
   }
   static std::vector<std::string> Names() {
-    return {"English", "Русский", "Español", "Português", "عربي", "हिन्दी", "Türkçe",
-            "日本語", "Français", "Bahasa Indonesia", "Deutsch", "Italiano", "中文"};
+    return {"English", "Русский",  "Español",          "Português", "عربي",     "हिन्दी", "Türkçe",
+            "日本語",  "Français", "Bahasa Indonesia", "Deutsch",   "Italiano", "中文"};
   }
   void Pictures(ButtonSwitchLocalization& button) {
     auto ru = engine.assets().Load<engine::Sprite>("ui/icons/tab_levels");
@@ -435,7 +438,8 @@ class QualityListTest : public LocalizationTest {
     return list;
   }
   static void Keys(GraphicSettings& list) {
-    for (const char* key : {"quality.Low", "quality.Medium", "quality.High", "quality.Ultra"}) list.nameKeys.push_back({key});
+    for (const char* key : {"quality.Low", "quality.Medium", "quality.High", "quality.Ultra"})
+      list.nameKeys.push_back({key});
   }
   static std::string Shipped(const char* key, L language) {
     return (*StringTable::Shipped()->Find(key))[static_cast<std::size_t>(language)];

@@ -70,8 +70,9 @@ class MainMenuTest : public testing::GameplayTest {
       if constexpr (!std::is_same_v<Record, LevelSO>) record->sprite = Sprite("ui/icons/star");
       if constexpr (std::is_same_v<Record, SkinSO>) {
         record->materialSkin = {"materials/test", material};
-        record->textureSkin = {std::string("textures/") + e.id,
-                               engine::Texture::Solid(glm::vec4(0.1f * static_cast<float>(records.size()), 0.5f, 0.5f, 1.0f))};
+        record->textureSkin = {
+            std::string("textures/") + e.id,
+            engine::Texture::Solid(glm::vec4(0.1f * static_cast<float>(records.size()), 0.5f, 0.5f, 1.0f))};
       }
       records.push_back({std::string("records/test/") + e.id, record});
     }
@@ -242,15 +243,16 @@ TEST_P(MainMenuThresholdTest, TheScoreOpensEveryObjectItReachesInOneSaveAndIsNev
 const std::set<std::string> kFree = {"Level_1", "Skin_1", "Ball_1"};
 INSTANTIATE_TEST_SUITE_P(
     Scores, MainMenuThresholdTest,
-    ::testing::Values(ThresholdCase{"a first start opens the free objects", 0, kFree},
-                      ThresholdCase{"one point below a cost opens nothing more", 99, kFree},
-                      ThresholdCase{"a score equal to a cost opens it", 100, {"Level_1", "Level_2", "Skin_1", "Skin_2", "Ball_1"}},
-                      ThresholdCase{"several costs reached at once open together",
-                                    400,
-                                    {"Level_1", "Level_2", "Level_3", "Skin_1", "Skin_2", "Ball_1", "Ball_2", "Ball_Hidden"}},
-                      ThresholdCase{"no score opens what never opens by score",
-                                    std::numeric_limits<std::int32_t>::max(),
-                                    {"Level_1", "Level_2", "Level_3", "Skin_1", "Skin_2", "Ball_1", "Ball_2", "Ball_Hidden"}}),
+    ::testing::Values(
+        ThresholdCase{"a first start opens the free objects", 0, kFree},
+        ThresholdCase{"one point below a cost opens nothing more", 99, kFree},
+        ThresholdCase{"a score equal to a cost opens it", 100, {"Level_1", "Level_2", "Skin_1", "Skin_2", "Ball_1"}},
+        ThresholdCase{"several costs reached at once open together",
+                      400,
+                      {"Level_1", "Level_2", "Level_3", "Skin_1", "Skin_2", "Ball_1", "Ball_2", "Ball_Hidden"}},
+        ThresholdCase{"no score opens what never opens by score",
+                      std::numeric_limits<std::int32_t>::max(),
+                      {"Level_1", "Level_2", "Level_3", "Skin_1", "Skin_2", "Ball_1", "Ball_2", "Ball_Hidden"}}),
     testing_support::ByName());
 
 TEST_F(MainMenuTest, AScoreBankedWhileTheMenuIsShownOpensWithOneSaveAndTheNestedBuildSavesNothing) {
@@ -372,7 +374,8 @@ TEST_F(MainMenuTest, WithNothingStoredTheDefaultSkinAndBallAreChosenWornAndWritt
   EXPECT_EQ(Stored(preference_keys::kBallID), "Ball_1");
   EXPECT_EQ(material->texture, data->skinsSO[0]->textureSkin.ptr);
   for (const auto* list : {&menu->SkinObjects(), &menu->BallObjects()}) {
-    for (const auto& tile : *list) EXPECT_EQ(tile->Selected(), tile->GetObjectID() == "Skin_1" || tile->GetObjectID() == "Ball_1");
+    for (const auto& tile : *list)
+      EXPECT_EQ(tile->Selected(), tile->GetObjectID() == "Skin_1" || tile->GetObjectID() == "Ball_1");
   }
   for (const auto& tile : menu->LevelObjects()) {
     EXPECT_FALSE(tile->Selected()) << "level tiles carry no mark";

@@ -62,8 +62,8 @@ TEST_F(LockRotateTest, TheCurveReadsTheProgressOfTheSwing) {
 }
 
 TEST_F(LockRotateTest, SwitchedOffItStaysAtItsStartRotation) {
-  LockRotate* lock = CreateLock(engine::Curve::Constant(1.0f), engine::Curve::Constant(1.0f), false,
-                                {0.0f, 30.0f, 0.0f});
+  LockRotate* lock =
+      CreateLock(engine::Curve::Constant(1.0f), engine::Curve::Constant(1.0f), false, {0.0f, 30.0f, 0.0f});
   PhysicsSteps(20);
   EXPECT_NEAR(Yaw(lock), 30.0f, 1e-3f);
   EXPECT_TRUE(lock->toEnd());
@@ -75,11 +75,11 @@ TEST_F(LockRotateTest, ProgressIsDefinedWhenBothEndsHaveTheSameLength) {
     float progress;
   };
   const std::vector<Case> cases = {
-      {{0, 45, 0}, {0, 0, 0}, {0, 90, 0}, 0.5f},      // by the growth of the angle vector's length
+      {{0, 45, 0}, {0, 0, 0}, {0, 90, 0}, 0.5f},  // by the growth of the angle vector's length
       {{0, 80, 0}, {0, 90, 0}, {0, 20, 0}, 1.0f / 7.0f},
-      {{0, 45, 45}, {0, 0, 90}, {0, 90, 0}, 0.5f},    // equal lengths: the share of the way covered
+      {{0, 45, 45}, {0, 0, 90}, {0, 90, 0}, 0.5f},  // equal lengths: the share of the way covered
       {{0, 0, 90}, {0, 0, 90}, {0, 90, 0}, 0.0f},
-      {{5, 5, 5}, {0, 90, 0}, {0, 90, 0}, 1.0f},      // no swing at all
+      {{5, 5, 5}, {0, 90, 0}, {0, 90, 0}, 1.0f},  // no swing at all
   };
   for (const Case& c : cases) {
     const float t = LockRotate::Progress(c.current, c.from, c.to);

@@ -36,8 +36,8 @@ struct Expected {
 struct RingCase {
   std::string name;
   std::vector<Frame> frames;
-  std::vector<Expected> stored;   ///< oldest first
-  std::vector<bool> inUse;        ///< per slot, after the last frame
+  std::vector<Expected> stored;  ///< oldest first
+  std::vector<bool> inUse;       ///< per slot, after the last frame
 };
 
 void PrintTo(const RingCase& c, std::ostream* os) { *os << c.name; }
@@ -80,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {true, true, false, false}},
         RingCase{"a full ring drops its oldest frames as new ones come",
                  {{0.0, {0}}, {0.1, {0}}, {0.2, {0}}, {0.3, {0}}, {0.4, {0}}, {0.5, {0}}, {0.6, {0}}},
-                 {{0.2, {2, -1, -1, -1}}, {0.3, {3, -1, -1, -1}}, {0.4, {4, -1, -1, -1}}, {0.5, {5, -1, -1, -1}},
+                 {{0.2, {2, -1, -1, -1}},
+                  {0.3, {3, -1, -1, -1}},
+                  {0.4, {4, -1, -1, -1}},
+                  {0.5, {5, -1, -1, -1}},
                   {0.6, {6, -1, -1, -1}}},
                  {true, false, false, false}},
         RingCase{"a body born within the ring is absent before its first frame",
@@ -93,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {true, false, false, true}},
         RingCase{"a destroyed body's slot frees once its last frame has left the ring",
                  {{0.0, {0, 3}}, {0.1, {0}}, {0.2, {0}}, {0.3, {0}}, {0.4, {0}}, {0.5, {0}}},
-                 {{0.1, {1, -1, -1, -1}}, {0.2, {2, -1, -1, -1}}, {0.3, {3, -1, -1, -1}}, {0.4, {4, -1, -1, -1}},
+                 {{0.1, {1, -1, -1, -1}},
+                  {0.2, {2, -1, -1, -1}},
+                  {0.3, {3, -1, -1, -1}},
+                  {0.4, {4, -1, -1, -1}},
                   {0.5, {5, -1, -1, -1}}},
                  {true, false, false, false}},
         RingCase{"a slot out of range is ignored",
@@ -144,7 +150,8 @@ TEST(ReplayRingTest, ASampleBetweenFramesBlendsAndAnAbsentBodyStaysAbsent) {
 }
 
 TEST(ReplayRingTest, PosesOutOfRangeOrBrokenPackToSomethingDrawable) {
-  const std::optional<Pose> far = ReplayRing::Unpack(ReplayRing::Pack({1000.0f, -1000.0f, 3.0f}, glm::quat(1, 0, 0, 0)));
+  const std::optional<Pose> far =
+      ReplayRing::Unpack(ReplayRing::Pack({1000.0f, -1000.0f, 3.0f}, glm::quat(1, 0, 0, 0)));
   ASSERT_TRUE(far);
   EXPECT_NEAR(far->position.x, 256.0f, 0.01f);
   EXPECT_NEAR(far->position.y, -256.0f, 0.01f);

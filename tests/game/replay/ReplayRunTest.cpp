@@ -25,7 +25,9 @@ constexpr const char* kHalf = "HUD/Replay/Panel/Bar/Speed050";
 
 class ReplayRunTest : public testing_support::ProgramRunTest {
  protected:
-  std::string State(const std::string& at, const std::string& name) { return "at " + at + " state " + Path(name + ".json") + "\n"; }
+  std::string State(const std::string& at, const std::string& name) {
+    return "at " + at + " state " + Path(name + ".json") + "\n";
+  }
   std::string Bytes(const std::string& name) const {
     std::ifstream in(Path(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -43,13 +45,12 @@ TEST_F(ReplayRunTest, WatchingAReplayAfterAFallLeavesTheLevelAsItWas) {
   const std::string before = "at 4.5 tap 50% 55%\n";
   const auto plain = Play(before + State("6.5", "plainAfter") + "at 6.5 screenshot " + Path("plain.png") + "\n" +
                           "at 9 tap 45% 50%\n" + State("13", "plainLater") + "at 14 quit\n");
-  const auto watched = Play(before + "at 6 press " + std::string(kButton) + "\n" + State("6.5", "watching") +
-                            "at 7 press " + kQuarter + "\n" +
-                            "at 7.5 tap 50% 55%\n" +  // on the replay: throws nothing
-                            "at 8 screenshot " + Path("replay.png") + "\n" +  // a drawn replay frame
-                            "at 9 press " + kLeave + "\n" + State("9.5", "watchedAfter") + "at 9.5 screenshot " +
-                            Path("watched.png") + "\n" + "at 12 tap 45% 50%\n" + State("16", "watchedLater") +
-                            "at 17 quit\n");
+  const auto watched =
+      Play(before + "at 6 press " + std::string(kButton) + "\n" + State("6.5", "watching") + "at 7 press " + kQuarter +
+           "\n" + "at 7.5 tap 50% 55%\n" +                   // on the replay: throws nothing
+           "at 8 screenshot " + Path("replay.png") + "\n" +  // a drawn replay frame
+           "at 9 press " + kLeave + "\n" + State("9.5", "watchedAfter") + "at 9.5 screenshot " + Path("watched.png") +
+           "\n" + "at 12 tap 45% 50%\n" + State("16", "watchedLater") + "at 17 quit\n");
 
   const auto watching = Json("watching.json");
   ASSERT_TRUE(watching["replay"].is_object()) << Log();
@@ -74,11 +75,11 @@ TEST_F(ReplayRunTest, WatchingAReplayAfterAFallLeavesTheLevelAsItWas) {
 }
 
 TEST_F(ReplayRunTest, KeysStartAndLeaveItTheSpeedButtonsSlowItAndItLoopsAtItsEnd) {
-  Play("at 0 key r\n" + State("0", "first") + "at 1 key r\n" + State("2.2", "looped") + "at 2.5 key escape\n" + "at 3 tap 50% 55%\n" +
-       "at 4 press HUD/RewardButtons/TripleScore\n" + "at 6.5 key r\n" + State("6.7", "underAd") +
-       "at 7 press Managers/Ads/HouseAd/Card/Close\n" + "at 8 key r\n" + State("8.5", "full") + "at 8.5 press " +
-       std::string(kHalf) + "\n" + State("9.5", "half") + "at 9.6 key e\n" + "at 10 key r\n" + State("10.2", "left") +
-       "at 11 quit\n");
+  Play("at 0 key r\n" + State("0", "first") + "at 1 key r\n" + State("2.2", "looped") + "at 2.5 key escape\n" +
+       "at 3 tap 50% 55%\n" + "at 4 press HUD/RewardButtons/TripleScore\n" + "at 6.5 key r\n" +
+       State("6.7", "underAd") + "at 7 press Managers/Ads/HouseAd/Card/Close\n" + "at 8 key r\n" +
+       State("8.5", "full") + "at 8.5 press " + std::string(kHalf) + "\n" + State("9.5", "half") + "at 9.6 key e\n" +
+       "at 10 key r\n" + State("10.2", "left") + "at 11 quit\n");
   EXPECT_EQ(Json("first.json")["replay"], nullptr) << "nothing to replay in the first frame";
   EXPECT_NE(Log().find("No replay: nothing has been recorded yet"), std::string::npos);
   const auto looped = Json("looped.json");
@@ -154,8 +155,8 @@ TEST_F(ReplayRunTest, AClipPathThatCannotBeWrittenIsRefusedBeforeTheRun) {
 
 TEST_F(ReplayRunTest, SaveClipWritesADatedVideoIntoTheVideosFolderOrSaysItCannot) {
   environment = "XDG_VIDEOS_DIR=" + Path("videos");
-  const std::string script = "at 1 tap 50% 55%\nat 2 key r\nat 2.5 press HUD/Replay/Panel/Bar/Save\n" +
-                             State("2.6", "saving") + "at 6 quit\n";
+  const std::string script =
+      "at 1 tap 50% 55%\nat 2 key r\nat 2.5 press HUD/Replay/Panel/Bar/Save\n" + State("2.6", "saving") + "at 6 quit\n";
   Play(script, "--size 320x180");
   std::vector<std::filesystem::path> clips;
   for (const auto& entry : std::filesystem::directory_iterator(Path("videos/Tumble"))) clips.push_back(entry.path());

@@ -69,18 +69,24 @@ INSTANTIATE_TEST_SUITE_P(
     Values, StoredInterfaceScaleTest,
     ::testing::Values(
         StoredScaleCase{"absent", [](engine::PreferenceStore&) {}, nullptr, 1.0f},
-        StoredScaleCase{"in range", [](engine::PreferenceStore& s) { s.SetFloat(preference_keys::kInterfaceScale, 1.25f); },
+        StoredScaleCase{"in range",
+                        [](engine::PreferenceStore& s) { s.SetFloat(preference_keys::kInterfaceScale, 1.25f); },
                         nullptr, 1.25f},
-        StoredScaleCase{"the lowest", [](engine::PreferenceStore& s) { s.SetFloat(preference_keys::kInterfaceScale, 0.8f); },
-                        nullptr, 0.8f},
-        StoredScaleCase{"too large", [](engine::PreferenceStore& s) { s.SetFloat(preference_keys::kInterfaceScale, 3.0f); },
+        StoredScaleCase{"the lowest",
+                        [](engine::PreferenceStore& s) { s.SetFloat(preference_keys::kInterfaceScale, 0.8f); }, nullptr,
+                        0.8f},
+        StoredScaleCase{"too large",
+                        [](engine::PreferenceStore& s) { s.SetFloat(preference_keys::kInterfaceScale, 3.0f); },
                         "holds 3,", 1.0f},
-        StoredScaleCase{"too small", [](engine::PreferenceStore& s) { s.SetFloat(preference_keys::kInterfaceScale, 0.5f); },
+        StoredScaleCase{"too small",
+                        [](engine::PreferenceStore& s) { s.SetFloat(preference_keys::kInterfaceScale, 0.5f); },
                         "holds 0.5,", 1.0f},
         // The store cannot hold a NaN (SQLite turns it into a refused NULL), so no case for it.
-        StoredScaleCase{"negative", [](engine::PreferenceStore& s) { s.SetFloat(preference_keys::kInterfaceScale, -1.0f); },
+        StoredScaleCase{"negative",
+                        [](engine::PreferenceStore& s) { s.SetFloat(preference_keys::kInterfaceScale, -1.0f); },
                         "holds -1,", 1.0f},
-        StoredScaleCase{"a text", [](engine::PreferenceStore& s) { s.SetString(preference_keys::kInterfaceScale, "big"); },
+        StoredScaleCase{"a text",
+                        [](engine::PreferenceStore& s) { s.SetString(preference_keys::kInterfaceScale, "big"); },
                         "holds \"big\"", 1.0f},
         StoredScaleCase{"an integer", [](engine::PreferenceStore& s) { s.SetInt(preference_keys::kInterfaceScale, 1); },
                         "holds 1 (an integer)", 1.0f}),
@@ -100,7 +106,8 @@ TEST_F(InterfacePreferencesTest, AChosenScaleIsClampedAppliedAndStored) {
 
 TEST_F(InterfacePreferencesTest, ThePaletteChoiceIsStoredAndAnnouncedOnlyWhenItChanges) {
   std::vector<bool> heard;
-  InterfacePreferences::ColorBlindPaletteChanged.Add(this, std::function<void(bool)>([&](bool on) { heard.push_back(on); }));
+  InterfacePreferences::ColorBlindPaletteChanged.Add(this,
+                                                     std::function<void(bool)>([&](bool on) { heard.push_back(on); }));
   EXPECT_FALSE(InterfacePreferences::StoredColorBlindPalette());
   InterfacePreferences::SetColorBlindPalette(true);
   InterfacePreferences::SetColorBlindPalette(true);
@@ -135,7 +142,8 @@ TEST(DamagePalette, TheColourBlindRampRunsFromItsLightestToItsDarkestEverDarker)
     previous = lightness;
   }
   // Both ends far apart in lightness: each deficiency sees the damage by lightness alone.
-  EXPECT_GT(DamagePalette::Lightness(DamagePalette::kLightest) - DamagePalette::Lightness(DamagePalette::kDarkest), 60.0f);
+  EXPECT_GT(DamagePalette::Lightness(DamagePalette::kLightest) - DamagePalette::Lightness(DamagePalette::kDarkest),
+            60.0f);
 }
 
 TEST(DamagePalette, TheUsualTintsBlendTheDesignersColours) {

@@ -47,12 +47,17 @@ class SettingsRunTest : public testing_support::ProgramRunTest {
 
 TEST_F(SettingsRunTest, TheMusicSliderAtZeroStaysThereAfterARestartAndTheMenuIsSilent) {
   const std::string rows = kRows;
-  const nlohmann::json first = Play("at 1 press Menu/TopBar/SettingsButtonSlot/SettingsButton\n"
-                                    "at 1.5 state " + Path("open.json") + "\n"
-                                    "at 2 press " + rows + "/Music/Slider 1% 50%\n"
-                                    "at 2.5 press Managers/Settings/Panel/Window/Close\n"
-                                    "at 3 quit\n",
-                                    "--record-audio " + Path("first.wav"), "MainMenu");
+  const nlohmann::json first = Play(
+      "at 1 press Menu/TopBar/SettingsButtonSlot/SettingsButton\n"
+      "at 1.5 state " +
+          Path("open.json") +
+          "\n"
+          "at 2 press " +
+          rows +
+          "/Music/Slider 1% 50%\n"
+          "at 2.5 press Managers/Settings/Panel/Window/Close\n"
+          "at 3 quit\n",
+      "--record-audio " + Path("first.wav"), "MainMenu");
   EXPECT_EQ(Json("open.json")["settingsPanel"], true);
   EXPECT_EQ(first["settingsPanel"], false) << "closed by its Close button";
   EXPECT_GT(Loudness("first.wav", 0.5, 1.0), 0.02) << "the menu music before the slider moved";
@@ -66,11 +71,16 @@ TEST_F(SettingsRunTest, TheMusicSliderAtZeroStaysThereAfterARestartAndTheMenuIsS
 
 TEST_F(SettingsRunTest, TheInterfaceScaleAndThePaletteChosenInTheMenuHoldInTheLevelAfterARestart) {
   const std::string rows = kRows;
-  const nlohmann::json menu = Play("at 1 press Menu/TopBar/SettingsButtonSlot/SettingsButton\n"
-                                   "at 1.5 press " + rows + "/InterfaceScale/Slider 99% 50%\n"
-                                   "at 2 press " + rows + "/ColorBlind/Toggle\n"
-                                   "at 2.5 quit\n",
-                                   "", "MainMenu");
+  const nlohmann::json menu = Play(
+      "at 1 press Menu/TopBar/SettingsButtonSlot/SettingsButton\n"
+      "at 1.5 press " +
+          rows +
+          "/InterfaceScale/Slider 99% 50%\n"
+          "at 2 press " +
+          rows +
+          "/ColorBlind/Toggle\n"
+          "at 2.5 quit\n",
+      "", "MainMenu");
   EXPECT_FLOAT_EQ(menu["interfaceScale"].get<float>(), 1.5f);
   EXPECT_EQ(menu["colorBlindPalette"], true);
 
@@ -82,10 +92,13 @@ TEST_F(SettingsRunTest, TheInterfaceScaleAndThePaletteChosenInTheMenuHoldInTheLe
 
 TEST_F(SettingsRunTest, TheLanguageButtonOnThePanelSwitchesEveryLabelAndTheChoiceOutlastsARestart) {
   const std::string rows = kRows;
-  const nlohmann::json menu = Play("at 1 press Menu/TopBar/SettingsButtonSlot/SettingsButton\n"
-                                   "at 1.5 press " + rows + "/Language/Switch\n"
-                                   "at 2 quit\n",
-                                   "--system-language en", "MainMenu");
+  const nlohmann::json menu = Play(
+      "at 1 press Menu/TopBar/SettingsButtonSlot/SettingsButton\n"
+      "at 1.5 press " +
+          rows +
+          "/Language/Switch\n"
+          "at 2 quit\n",
+      "--system-language en", "MainMenu");
   EXPECT_EQ(menu["language"], "Russian");
   ASSERT_TRUE(menu["labels"].contains(rows + "/Music/Label")) << "the panel's labels are localized: " << menu["labels"];
   const nlohmann::json level = Play("at 1 quit\n", "--system-language en");
@@ -94,19 +107,26 @@ TEST_F(SettingsRunTest, TheLanguageButtonOnThePanelSwitchesEveryLabelAndTheChoic
 
 TEST_F(SettingsRunTest, ChoosingALanguageInTheListChangesEveryShownLabelAtOnce) {
   const std::string rows = kRows;
-  const nlohmann::json after = Play("at 1 press Menu/TopBar/SettingsButtonSlot/SettingsButton\n"
-                                    "at 1.4 state " + Path("before.json") + "\n"
-                                    "at 1.5 press " + rows + "/Language/Dropdown\n"
-                                    "at 2 press Managers/Settings/DropdownList/Content/Item_1\n"
-                                    "at 2.5 quit\n",
-                                    "--system-language en", "MainMenu");
+  const nlohmann::json after = Play(
+      "at 1 press Menu/TopBar/SettingsButtonSlot/SettingsButton\n"
+      "at 1.4 state " +
+          Path("before.json") +
+          "\n"
+          "at 1.5 press " +
+          rows +
+          "/Language/Dropdown\n"
+          "at 2 press Managers/Settings/DropdownList/Content/Item_1\n"
+          "at 2.5 quit\n",
+      "--system-language en", "MainMenu");
   EXPECT_EQ(after["language"], "Russian") << Log();
   const nlohmann::json before = Json("before.json");
   ASSERT_EQ(before["language"], "English");
   int compared = 0;
   for (const auto& [path, text] : before["labels"].items()) {
     const std::string english = text.get<std::string>();
-    if (std::none_of(english.begin(), english.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) continue;
+    if (std::none_of(english.begin(), english.end(),
+                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+      continue;
     ASSERT_TRUE(after["labels"].contains(path)) << path;
     EXPECT_NE(after["labels"][path], english) << path << " still reads " << english;
     ++compared;
@@ -116,8 +136,11 @@ TEST_F(SettingsRunTest, ChoosingALanguageInTheListChangesEveryShownLabelAtOnce) 
 }
 
 TEST_F(SettingsRunTest, TheStateNamesTheDrawCallsOfTheLastDrawnFrame) {
-  const nlohmann::json after = Play("at 0.5 state " + Path("undrawn.json") + "\n"
-                                    "at 0.9 screenshot " + Path("shot.png") + "\n"
+  const nlohmann::json after = Play("at 0.5 state " + Path("undrawn.json") +
+                                    "\n"
+                                    "at 0.9 screenshot " +
+                                    Path("shot.png") +
+                                    "\n"
                                     "at 1 quit\n");
   const nlohmann::json undrawn = Json("undrawn.json")["drawCalls"];
   EXPECT_EQ(undrawn, (nlohmann::json{{"scene", 0}, {"interface", 0}, {"total", 0}}))
@@ -131,9 +154,12 @@ TEST_F(SettingsRunTest, TheStateNamesTheDrawCallsOfTheLastDrawnFrame) {
 
 TEST_F(SettingsRunTest, TheQualityListChangesTheDrawingAtOnceAndTheChoiceIsKept) {
   const std::string rows = kRows;
-  const nlohmann::json after = Play("at 0.9 state " + Path("before.json") + "\n"
+  const nlohmann::json after = Play("at 0.9 state " + Path("before.json") +
+                                    "\n"
                                     "at 1 press HUD/TopBar/Settings\n"
-                                    "at 1.5 press " + rows + "/Quality/Dropdown\n"
+                                    "at 1.5 press " +
+                                    rows +
+                                    "/Quality/Dropdown\n"
                                     "at 2 press Managers/Settings/DropdownList/Content/Item_0\n"
                                     "at 2.1 quit\n");
   EXPECT_NE(Json("before.json")["quality"]["name"], "Low");
@@ -143,11 +169,14 @@ TEST_F(SettingsRunTest, TheQualityListChangesTheDrawingAtOnceAndTheChoiceIsKept)
 }
 
 TEST_F(SettingsRunTest, TapsOnTheOpenPanelThrowNothingAndOnceClosedATapThrows) {
-  const nlohmann::json end = Play("at 0.9 state " + Path("before.json") + "\n"
+  const nlohmann::json end = Play("at 0.9 state " + Path("before.json") +
+                                  "\n"
                                   "at 1 press HUD/TopBar/Settings\n"
-                                  "at 1.5 tap 10% 50%\n"   // the dimmed screen around the window
-                                  "at 2 tap 45% 8%\n"      // the window's title
-                                  "at 2.5 state " + Path("open.json") + "\n"
+                                  "at 1.5 tap 10% 50%\n"  // the dimmed screen around the window
+                                  "at 2 tap 45% 8%\n"     // the window's title
+                                  "at 2.5 state " +
+                                  Path("open.json") +
+                                  "\n"
                                   "at 3 press Managers/Settings/Panel/Window/Close\n"
                                   "at 3.5 tap 50% 55%\n"
                                   "at 4 quit\n");
@@ -160,11 +189,14 @@ TEST_F(SettingsRunTest, TapsOnTheOpenPanelThrowNothingAndOnceClosedATapThrows) {
 }
 
 TEST_F(SettingsRunTest, EscapeClosesTheOpenPanel) {
-  const nlohmann::json end = Play("at 1 press Menu/TopBar/SettingsButtonSlot/SettingsButton\n"
-                                  "at 1.5 state " + Path("open.json") + "\n"
-                                  "at 2 key Escape\n"
-                                  "at 2.5 quit\n",
-                                  "", "MainMenu");
+  const nlohmann::json end = Play(
+      "at 1 press Menu/TopBar/SettingsButtonSlot/SettingsButton\n"
+      "at 1.5 state " +
+          Path("open.json") +
+          "\n"
+          "at 2 key Escape\n"
+          "at 2.5 quit\n",
+      "", "MainMenu");
   ASSERT_EQ(Json("open.json")["settingsPanel"], true);
   EXPECT_EQ(end["settingsPanel"], false);
 }

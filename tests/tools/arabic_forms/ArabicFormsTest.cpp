@@ -38,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"lam alef alone", U"\u0644\u0627", U"\uFEFB"},
         // alef, then lam with hamza-alef after a letter that does not join on: isolated ligature
         FormCase{"lam hamza alef after alef", U"\u0627\u0644\u0623\u0648\u0644", U"\uFE8D\uFEF7\uFEED\uFEDD"},
-        FormCase{"lam madda alef and hamza below", U"\u0628\u0644\u0622 \u0644\u0625",
-                 U"\uFE91\uFEF6 \uFEF9"},
+        FormCase{"lam madda alef and hamza below", U"\u0628\u0644\u0622 \u0644\u0625", U"\uFE91\uFEF6 \uFEF9"},
         // kaf initial, reh final, teh marbuta alone; the space and the digit stay
         FormCase{"space and digits break joining", U"\u0643\u0631\u0629 3", U"\uFEDB\uFEAE\uFE93 3"},
         // a fatha between beh and alef neither joins nor breaks them, and is kept

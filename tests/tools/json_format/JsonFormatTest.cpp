@@ -59,16 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"each level opens only as far as it must", R"({"a": [{"keys": [{"time": 0}]}]})",
                    "{\n  \"a\": [\n    {\n      \"keys\": [{\"time\": 0}]\n    }\n  ]\n}\n"},
         LayoutCase{"the top level always opens", "[1, 2]", "[\n  1,\n  2\n]\n"},
-        LayoutCase{"empty lists and objects stay closed", R"({"a": [], "b": {}})",
-                   "{\n  \"a\": [],\n  \"b\": {}\n}\n"},
+        LayoutCase{"empty lists and objects stay closed", R"({"a": [], "b": {}})", "{\n  \"a\": [],\n  \"b\": {}\n}\n"},
         LayoutCase{"a line of exactly 120 characters stays whole", "{\"kx\": " + kLongList + ", \"e\": 0}",
                    "{\n  \"kx\": " + kLongList + ",\n  \"e\": 0\n}\n"},
         LayoutCase{"one character more opens it", "{\"kxy\": " + kLongList + ", \"e\": 0}",
-                   "{\n  \"kxy\": [\n" + [] {
-                     std::string lines;
-                     for (int i = 0; i < 36; ++i) lines += "    1,\n";
-                     return lines + "    1\n  ],\n  \"e\": 0\n}\n";
-                   }()},
+                   "{\n  \"kxy\": [\n" +
+                       [] {
+                         std::string lines;
+                         for (int i = 0; i < 36; ++i) lines += "    1,\n";
+                         return lines + "    1\n  ],\n  \"e\": 0\n}\n";
+                       }()},
         LayoutCase{"width counts characters not bytes", "{\"t\": " + kWideLine + "}",
                    "{\n  \"t\": " + kWideLine + "\n}\n"},
         LayoutCase{"escapes become the text they stand for", R"({"a": "\u00e9\n"})",
@@ -93,14 +93,13 @@ TEST_P(JsonRefusedTest, SaysWhatIsWrongAndWhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, JsonRefusedTest,
-    ::testing::Values(RefusedCase{"not json", "{\n  \"a\": 1,\n  oops\n}", "not valid JSON at line 3, column 3"},
-                      RefusedCase{"a key twice", R"({"a": {"b": 1, "b": 2}})",
-                                  "the key \"b\" appears twice in one object"},
-                      RefusedCase{"the same key in two objects is fine but not twice in one",
-                                  R"([{"a": 1}, {"a": 1, "c": 0, "a": 2}])", "the key \"a\" appears twice in one object"},
-                      RefusedCase{"too deep", std::string(300, '[') + std::string(300, ']'),
-                                  "nested deeper than 256 levels"},
-                      RefusedCase{"text that is not utf 8", "{\"a\": \"\xC3\"}", "not valid JSON at line 1, column 9"}),
+    ::testing::Values(
+        RefusedCase{"not json", "{\n  \"a\": 1,\n  oops\n}", "not valid JSON at line 3, column 3"},
+        RefusedCase{"a key twice", R"({"a": {"b": 1, "b": 2}})", "the key \"b\" appears twice in one object"},
+        RefusedCase{"the same key in two objects is fine but not twice in one",
+                    R"([{"a": 1}, {"a": 1, "c": 0, "a": 2}])", "the key \"a\" appears twice in one object"},
+        RefusedCase{"too deep", std::string(300, '[') + std::string(300, ']'), "nested deeper than 256 levels"},
+        RefusedCase{"text that is not utf 8", "{\"a\": \"\xC3\"}", "not valid JSON at line 1, column 9"}),
     testing_support::ByName{});
 
 TEST(JsonFormatFileTest, ChecksWithoutWritingAndRewritesOnlyWhenAsked) {

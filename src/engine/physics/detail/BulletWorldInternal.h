@@ -9,9 +9,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/ShapeSettings.h"
+#include "engine/physics/detail/BulletConvert.h"
 
 namespace engine {
 
@@ -34,14 +34,15 @@ std::vector<ShapeSettings> UsableShapes(const BodySettings& settings, BodyMotion
 
 /// Bullet's shape for one sanitised ShapeSettings. Mesh data Bullet points into is added to
 /// `keepAlive`, which must live as long as the shape.
-std::unique_ptr<btCollisionShape> MakeShape(const ShapeSettings& s, std::vector<std::shared_ptr<const void>>& keepAlive);
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeSettings& s,
+                                            std::vector<std::shared_ptr<const void>>& keepAlive);
 
 /// A body's collision shape and where its centre of mass sits.
 struct BodyShape {
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> children;  // the parts of a compound
-  btTransform comOffset = btTransform::getIdentity();        // owner origin → centre of mass frame
-  float ccdRadius = 0.0f;                                    // InnerRadius of the smallest shape
+  btTransform comOffset = btTransform::getIdentity();       // owner origin → centre of mass frame
+  float ccdRadius = 0.0f;                                   // InnerRadius of the smallest shape
 };
 
 /// One shape is used as it is, placed by its own centre and rotation. Several become a compound

@@ -30,8 +30,8 @@ Frustum FrustumPlanes(const glm::mat4& m) {
 glm::vec4 WorldSphere(const Mesh& mesh, const glm::mat4& model) {
   const glm::vec3 centre = (mesh.data().boundsMin + mesh.data().boundsMax) * 0.5f;
   const float radius = glm::length(mesh.data().boundsMax - centre);
-  const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                glm::length(glm::vec3(model[2]))});
+  const float scale =
+      std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
   return {glm::vec3(model * glm::vec4(centre, 1.0f)), radius * scale};
 }
 

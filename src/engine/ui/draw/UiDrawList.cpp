@@ -93,8 +93,8 @@ void UiDrawList::AddQuad(Texture* texture, const UiRect& rect, const UiRect& uv,
   Quad(texture, rect, uv, PackColour(colour));
 }
 
-void UiDrawList::AddSliced(Texture* texture, glm::ivec2 textureSize, const UiRect& rect, glm::vec4 border,
-                           float scale, glm::vec4 colour) {
+void UiDrawList::AddSliced(Texture* texture, glm::ivec2 textureSize, const UiRect& rect, glm::vec4 border, float scale,
+                           glm::vec4 colour) {
   if (!texture || textureSize.x <= 0 || textureSize.y <= 0) {
     AddQuad(texture, rect, {{0, 0}, {1, 1}}, colour);
     return;
@@ -139,8 +139,8 @@ void UiDrawList::AddFilledLinear(Texture* texture, const UiRect& rect, FillOrigi
   AddQuad(texture, r, uv, colour);
 }
 
-void UiDrawList::AddFilledRadial(Texture* texture, const UiRect& rect, FillOrigin origin, bool clockwise,
-                                 float amount, glm::vec4 colour) {
+void UiDrawList::AddFilledRadial(Texture* texture, const UiRect& rect, FillOrigin origin, bool clockwise, float amount,
+                                 glm::vec4 colour) {
   amount = std::clamp(amount, 0.0f, 1.0f);
   if (amount <= 0.0f) return;
   if (amount >= 1.0f) {
@@ -151,10 +151,18 @@ void UiDrawList::AddFilledRadial(Texture* texture, const UiRect& rect, FillOrigi
   // Angles on screen (y down): increasing angles turn clockwise.
   float start = 0.0f;
   switch (origin) {
-    case FillOrigin::Left: start = kPi; break;
-    case FillOrigin::Right: start = 0.0f; break;
-    case FillOrigin::Bottom: start = kPi * 0.5f; break;
-    case FillOrigin::Top: start = -kPi * 0.5f; break;
+    case FillOrigin::Left:
+      start = kPi;
+      break;
+    case FillOrigin::Right:
+      start = 0.0f;
+      break;
+    case FillOrigin::Bottom:
+      start = kPi * 0.5f;
+      break;
+    case FillOrigin::Top:
+      start = -kPi * 0.5f;
+      break;
   }
   const float sweep = amount * 2.0f * kPi * (clockwise ? 1.0f : -1.0f);
   // The point where a ray from the centre at `angle` leaves the rectangle, as a 0..1 position.

@@ -83,7 +83,9 @@ bool FontSet::AddDefaultFaces() {
   return all;
 }
 
-const std::filesystem::path& FontSet::facePath(int face) const { return _faces.at(static_cast<std::size_t>(face))->path; }
+const std::filesystem::path& FontSet::facePath(int face) const {
+  return _faces.at(static_cast<std::size_t>(face))->path;
+}
 
 std::uint32_t FontSet::GlyphIndex(int face, char32_t codepoint) const {
   if (face < 0 || face >= faceCount()) return 0;

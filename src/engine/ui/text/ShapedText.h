@@ -19,14 +19,14 @@ class ShapedText {
  public:
   struct Glyph {
     int face = 0;
-    std::uint32_t glyph = 0;  ///< 0 = the face's "missing" box
-    float advance = 0.0f;     ///< ems
+    std::uint32_t glyph = 0;               ///< 0 = the face's "missing" box
+    float advance = 0.0f;                  ///< ems
     float offsetX = 0.0f, offsetY = 0.0f;  ///< ems, y up
   };
   struct Cluster {
     int firstChar = 0;  ///< index into the decoded text
     int glyphBegin = 0, glyphEnd = 0;
-    float advance = 0.0f;  ///< ems
+    float advance = 0.0f;      ///< ems
     bool space = false;        ///< collapses at a line end
     bool newline = false;      ///< a hard break before the next cluster; has no glyphs
     bool breakBefore = false;  ///< a line may start here

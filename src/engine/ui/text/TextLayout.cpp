@@ -116,8 +116,7 @@ TextLayout LayoutAt(const FontSet& fonts, const ShapedText& text, const TextLayo
       for (int g = cluster.glyphBegin; g < cluster.glyphEnd; ++g) {
         const auto& glyph = glyphs[static_cast<std::size_t>(g)];
         if (!cluster.space) {
-          out.glyphs.push_back(
-              {glyph.face, glyph.glyph, {x + glyph.offsetX * size, baseline - glyph.offsetY * size}});
+          out.glyphs.push_back({glyph.face, glyph.glyph, {x + glyph.offsetX * size, baseline - glyph.offsetY * size}});
         }
         x += glyph.advance * size;
       }

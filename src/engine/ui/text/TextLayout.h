@@ -15,16 +15,22 @@ class FontSet;
 
 /// Where a text sits in its rectangle.
 enum class TextAnchor : std::uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 /// The names JSON settings use ("UpperLeft" … "LowerRight"). Declared beside the enumeration so
 /// every reader of a TextAnchor setting sees them.
 std::span<const std::string_view> TumbleEnumNames(TextAnchor);
 
 struct TextLayoutSettings {
-  float fontSize = 32.0f;  ///< pixels; rounded to whole pixels for the atlas
+  float fontSize = 32.0f;         ///< pixels; rounded to whole pixels for the atlas
   glm::vec2 box{100.0f, 100.0f};  ///< pixels
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;       ///< lines break at the box width; otherwise they run past it
@@ -54,8 +60,8 @@ struct TextLayout {
   int pixelSize = 0;
   int lineCount = 0;
   std::vector<int> lineFirstChar;  ///< per line, the index of its first character (-1: empty line)
-  glm::vec2 extent{0.0f};  ///< widest line and total height, pixels
-  bool fits = true;        ///< every line within the box width and all lines within its height
+  glm::vec2 extent{0.0f};          ///< widest line and total height, pixels
+  bool fits = true;                ///< every line within the box width and all lines within its height
 
   static TextLayout Build(const FontSet& fonts, const ShapedText& text, const TextLayoutSettings& settings);
 };
