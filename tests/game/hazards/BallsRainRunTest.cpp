@@ -3,31 +3,27 @@
 // assets with one extra button that starts it at once.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "support/ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class BallsRainRunTest : public ::testing::Test {
+class BallsRainRunTest : public testing_support::ProgramRunTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tumble_rain_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    ProgramRunTest::SetUp();
     fs::create_directories(dir / "assets" / "scenes");
+    environment =
+        "TUMBLE_ASSET_DIRS=" + Path("assets") + ":" + TUMBLE_GENERATED_ASSET_DIR + ":" + TUMBLE_SOURCE_ASSET_DIR;
     WriteLevelWithRainButton();
   }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
 
   /// The shipped level with a "RainButton" on the HUD that calls StartRain on "BallsRain".
   void WriteLevelWithRainButton() {
@@ -46,25 +42,6 @@ class BallsRainRunTest : public ::testing::Test {
     std::ofstream(Path("assets/scenes/GameScene.json")) << scene.dump(2);
   }
 
-  /// Plays the level with `script` and returns the state file written at the end.
-  nlohmann::json Play(const std::string& script, const std::string& extra = "") {
-    std::ofstream(Path("script.txt")) << script;
-    const std::string cmd = "TUMBLE_ASSET_DIRS=" + Path("assets") + ":" + TUMBLE_GENERATED_ASSET_DIR + ":" +
-                            TUMBLE_SOURCE_ASSET_DIR + " " + TUMBLE_EXE + " --headless --scene GameScene --script " +
-                            Path("script.txt") + " --state " + Path("state.json") + " --data-dir " + Path("data") +
-                            " --config-dir " + Path("config") + " " + extra + " > " + Path("log.txt") + " 2>&1";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Log();
-    std::ifstream state(Path("state.json"));
-    return nlohmann::json::parse(state, nullptr, false);
-  }
-
-  std::string Log() const {
-    std::ifstream in(Path("log.txt"));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   /// A warning or error about the rain or its ball.
   bool LogMentionsRainProblems() const {
     std::istringstream lines(Log());
@@ -76,7 +53,6 @@ class BallsRainRunTest : public ::testing::Test {
     }
     return false;
   }
-  fs::path dir;
 };
 
 TEST_F(BallsRainRunTest, ARainStartedByItsButtonScoresOnTheFigureWithoutSpendingAShot) {

@@ -1,14 +1,13 @@
 // The hazard levels as shipped, played headless by the real program with no taps at all.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+
+#include "support/ProgramRun.h"
 
 #include "../gameplay/LevelRunLog.h"
 
@@ -16,17 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HazardLevelRunTest : public ::testing::Test {
+class HazardLevelRunTest : public testing_support::ProgramRunTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tumble_hazards_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    ProgramRunTest::SetUp();
     fs::create_directories(dir / "assets" / "templates");
+    environment =
+        "TUMBLE_ASSET_DIRS=" + Path("assets") + ":" + TUMBLE_GENERATED_ASSET_DIR + ":" + TUMBLE_SOURCE_ASSET_DIR;
   }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
 
   /// Plays `level` (its record's number) from the start for `seconds` without input and returns
   /// the state file written at the end. The level is chosen by a managers template whose default
@@ -36,25 +32,12 @@ class HazardLevelRunTest : public ::testing::Test {
     nlohmann::json managers = nlohmann::json::parse(in);
     game::testing::ReplaceKey(managers, "defaultLevel", "records/levels/level_" + std::to_string(level));
     std::ofstream(Path("assets/templates/managers.json")) << managers.dump(2);
-    std::ofstream(Path("script.txt")) << "at " << seconds << " quit\n";
-    const std::string cmd = "TUMBLE_ASSET_DIRS=" + Path("assets") + ":" + TUMBLE_GENERATED_ASSET_DIR + ":" +
-                            TUMBLE_SOURCE_ASSET_DIR + " " + TUMBLE_EXE + " --headless --scene GameScene --script " +
-                            Path("script.txt") + " --state " + Path("state.json") + " --data-dir " + Path("data") +
-                            " --config-dir " + Path("config") + " > " + Path("log.txt") + " 2>&1";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Log();
-    std::ifstream state(Path("state.json"));
-    return nlohmann::json::parse(state, nullptr, false);
+    std::ostringstream script;
+    script << "at " << seconds << " quit\n";
+    return Play(script.str());
   }
 
-  std::string Log() const {
-    std::ifstream in(Path("log.txt"));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   bool LogMentionsProblems() const { return game::testing::LogMentionsLevelProblems(Log()); }
-  fs::path dir;
 };
 
 TEST_F(HazardLevelRunTest, TheCannonOfLevelTwoKnocksTheFigureDownWithoutATap) {
