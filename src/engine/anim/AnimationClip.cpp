@@ -34,7 +34,7 @@ bool AnimationClip::CollectEvents(double from, double to, bool includeFrom, std:
   std::size_t added = 0;
   if (!_s.loop) {
     for (const auto& e : _s.events) {
-      if (!due(e.time)) continue;
+      if (!due(static_cast<double>(e.time))) continue;
       if (added == limit) return false;
       out.push_back(&e);
       ++added;
@@ -42,7 +42,7 @@ bool AnimationClip::CollectEvents(double from, double to, bool includeFrom, std:
     return true;
   }
   // Pass k covers elapsed time [k·length, (k+1)·length]; an event at e sits at k·length + e in it.
-  const double length = _s.length;
+  const double length = static_cast<double>(_s.length);
   const double firstPass = std::max(0.0, std::floor(from / length));
   const double lastPass = std::floor(to / length);
   for (double pass = firstPass; pass <= lastPass; pass += 1.0) {

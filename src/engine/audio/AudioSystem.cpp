@@ -45,7 +45,7 @@ void AudioSystem::StopRecording() {
 void AudioSystem::EndFrame() {
   if (!_engine) return;
   for (AudioSource* source : _sources) source->SyncVoices(*_engine);
-  _engine->Update(Engine::Get().time().unscaledDeltaTime());
+  _engine->Update(static_cast<double>(Engine::Get().time().unscaledDeltaTime()));
 }
 
 void AudioSystem::Add(AudioSource& source) {

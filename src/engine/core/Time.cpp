@@ -26,7 +26,7 @@ void Time::BeginFrame(double unscaledDelta) {
 
 bool Time::TakeFixedStep() {
   // A tiny tolerance keeps steps from slipping a frame through rounding (1/60 frames, 0.02 steps).
-  const double step = _fixedDeltaTime;
+  const double step = static_cast<double>(_fixedDeltaTime);
   if (_timeScale <= 0.0f || _accumulator + 1e-9 < step) return false;
   _accumulator -= step;
   if (_accumulator < 0.0) _accumulator = 0.0;

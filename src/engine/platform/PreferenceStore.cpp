@@ -299,7 +299,7 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
   Write("write \"" + std::string(key) + "\"", kUpsert, [&](Statement& s) {
     s.BindText(1, key);
     s.BindInt(2, static_cast<int>(Type::Float));
-    s.BindDouble(3, value);
+    s.BindDouble(3, static_cast<double>(value));
   });
 }
 

@@ -5,10 +5,10 @@
 namespace game {
 
 double LoadRetry::DelayAfter(int failure, const AdsSettings& settings) {
-  double delay = settings.retryFirstDelaySeconds;
+  double delay = static_cast<double>(settings.retryFirstDelaySeconds);
   // Doubling stops at the cap, so a long run of failures cannot overflow the delay.
   for (int i = 1; i < failure && delay < static_cast<double>(settings.retryMaxDelaySeconds); ++i) delay *= 2.0;
-  return std::min<double>(delay, settings.retryMaxDelaySeconds);
+  return std::min(delay, static_cast<double>(settings.retryMaxDelaySeconds));
 }
 
 bool LoadRetry::Failed(double now, const AdsSettings& settings) {

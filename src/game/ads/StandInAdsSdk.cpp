@@ -45,7 +45,7 @@ class StandInAd : public Base, public std::enable_shared_from_this<StandInAd<Bas
     auto self = this->shared_from_this();
     // Whether there is an advertisement to give is known when the load ends, as with a network
     // that comes back.
-    sdk->After(AdsSettings::Current().loadSeconds, [self] {
+    sdk->After(static_cast<double>(AdsSettings::Current().loadSeconds), [self] {
       if (self->_state != State::Loading) return;  // destroyed meanwhile
       if (StandInAdsSdk::Failing()) {
         self->_state = State::Failed;
@@ -252,7 +252,7 @@ void StandInAdsSdk::Load(const std::string& unitId, SecondaryLoadListener* liste
     });
     return;
   }
-  After(AdsSettings::Current().loadSeconds, [this, alive, listener, unitId] {
+  After(static_cast<double>(AdsSettings::Current().loadSeconds), [this, alive, listener, unitId] {
     if (Failing()) {
       if (alive()) listener->OnAdFailedToLoad(unitId, SecondaryLoadError::NoFill, "No advertisement to give");
       return;
@@ -304,8 +304,8 @@ bool StandInAdsSdk::PutOnScreen(Showing what, bool rewarded, std::function<void(
   }
   _onScreen = view;
   _showing = std::move(what);
-  view->Begin(rewarded, AdsSettings::Current().countdownSeconds, NextPromotion(), std::move(onReward),
-              std::move(onClosed));
+  view->Begin(rewarded, static_cast<double>(AdsSettings::Current().countdownSeconds), NextPromotion(),
+              std::move(onReward), std::move(onClosed));
   return true;
 }
 

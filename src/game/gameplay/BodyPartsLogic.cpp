@@ -50,7 +50,8 @@ void BodyPartsLogic::OnCollisionEnter(const engine::Collision& collision) {
   if (_playerLogic) _playerLogic->SoundHit();
 
   const float relativeSpeed = glm::length(collision.relativeVelocity);
-  const std::int32_t impact = other->CompareTag("Ball") ? 1 : TruncateToInt(relativeSpeed / kSpeedPerImpactUnit);
+  const std::int32_t impact =
+      other->CompareTag("Ball") ? 1 : TruncateToInt(static_cast<double>(relativeSpeed / kSpeedPerImpactUnit));
   const std::int32_t h = _currentHits;
   const std::int32_t fromHits = TruncateToInt(static_cast<double>(multiplyScoreHit * static_cast<float>(h)));
   const std::int32_t raw = WrappingAdd(WrappingMultiply(impact, startScoreHit), fromHits);
