@@ -1,12 +1,12 @@
 #include "JsonFormat.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <vector>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/JsonText.h"
+#include "engine/platform/FileIo.h"
 
 namespace tools {
 namespace {
@@ -153,32 +153,15 @@ engine::Result<std::string> FormatJsonText(std::string_view text) {
 }
 
 engine::Result<bool> FormatJsonFile(const std::filesystem::path& file, bool write) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return engine::Error{file.string() + ": cannot be read"};
-  const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return engine::Error{file.string() + ": cannot be read"};
-  auto after = FormatJsonText(before);
+  auto before = engine::FileRead::All(file, engine::FileRead::kMaxAssetBytes);
+  if (!before) return engine::Error{file.string() + ": cannot be read"};
+  auto after = FormatJsonText(before.value());
   if (!after) return engine::Error{file.string() + ": " + after.error()};
-  if (after.value() == before) return true;
+  if (after.value() == before.value()) return true;
   if (!write) return false;
-  // Into a sibling first, so a full disk or a crash leaves the old file rather than half of a new one.
-  std::filesystem::path written = file;
-  written += ".formatting";
-  {
-    std::ofstream out(written, std::ios::binary | std::ios::trunc);
-    out << after.value();
-    if (!out.flush()) {
-      std::error_code ignored;
-      std::filesystem::remove(written, ignored);
-      return engine::Error{file.string() + ": cannot be written"};
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(written, file, error);
-  if (error) {
-    const std::string why = error.message();
-    std::filesystem::remove(written, error);
-    return engine::Error{file.string() + ": cannot be replaced (" + why + ")"};
+  // The game's own atomic write: a full disk or a crash leaves the old file, not half of a new one.
+  if (auto written = engine::FileIo::WriteAtomic(file, after.value()); !written) {
+    return engine::Error{file.string() + ": cannot be written (" + written.error() + ")"};
   }
   return false;
 }

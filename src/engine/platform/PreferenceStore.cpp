@@ -190,9 +190,7 @@ void PreferenceStore::MoveAsideAndReopen(const std::string& error) {
   }
   if (!aside.ok()) {
     Log::Warning("Preference store " + _path.string() + " cannot be read (" + error + ") nor moved aside (" +
-                 aside.error() +
-                 "); settings are kept in memory for "
-                 "this run");
+                 aside.error() + "); settings are kept in memory for this run");
     OpenInMemory();
     return;
   }
