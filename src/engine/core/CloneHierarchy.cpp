@@ -25,11 +25,7 @@ GameObject* CloneRecursive(const GameObject& src, Scene& scene, Transform* paren
   for (const auto& c : src.components()) {
     if (c->destroying()) continue;
     std::unique_ptr<Component> copy = c->NewOfSameType();
-    Fields from, to;
-    c->Reflect(from);
-    copy->Reflect(to);
-    CopyFields(to, from);
-    copy->SetEnabledSilently(c->enabled());
+    CopyComponentSettings(*c, *copy);
     map[c.get()] = copy.get();
     made.push_back(dst->AddComponent(std::move(copy), false));
   }
@@ -42,6 +38,14 @@ GameObject* CloneRecursive(const GameObject& src, Scene& scene, Transform* paren
 }
 
 }  // namespace
+
+void CopyComponentSettings(Component& from, Component& to) {
+  Fields source, target;
+  from.Reflect(source);
+  to.Reflect(target);
+  CopyFields(target, source);
+  to.SetEnabledSilently(from.enabled());
+}
 
 void PointReferencesThrough(const std::map<const Object*, Object*>& map, const std::vector<Component*>& components) {
   const std::function<Object*(Object*)> remap = [&map](Object* o) -> Object* {

@@ -19,6 +19,10 @@ class Transform;
 GameObject* CloneHierarchy(const GameObject& original, Scene& scene, Transform* parent,
                            const std::function<void(GameObject&)>& beforeActivate = {});
 
+/// `to` (a component of the same type) takes `from`'s settings and enabled flag, without any
+/// lifecycle call. References still point where `from`'s do: PointReferencesThrough moves them.
+void CopyComponentSettings(Component& from, Component& to);
+
 /// Points the object references of `components` that `map` knows at what it maps them to (the
 /// others become null): how a copy's references come to name the copy's own objects.
 void PointReferencesThrough(const std::map<const Object*, Object*>& map, const std::vector<Component*>& components);

@@ -21,9 +21,18 @@
 namespace engine {
 
 namespace {
+
+// What a variant's or a dressing's component entry changes: the first of its type on the object.
+Component* FirstOfType(const GameObject& object, std::string_view type) {
+  for (const auto& existing : object.components()) {
+    if (existing->TypeName() == type) return existing.get();
+  }
+  return nullptr;
+}
+
 constexpr std::string_view kObjectKeys[] = {"name",      "tag",        "layer",    "active",
                                             "transform", "components", "children", "$template"};
-}
+}  // namespace
 
 bool SceneBuilder::ReadObjectHeader(const nlohmann::json& json, GameObject& object) {
   bool ok = true;
@@ -95,15 +104,7 @@ void SceneBuilder::ReadComponents(const nlohmann::json& list, GameObject& object
       continue;
     }
     const std::string type = c["type"].get<std::string>();
-    Component* target = nullptr;
-    if (modifyExisting) {
-      for (const auto& existing : object.components()) {
-        if (type == existing->TypeName()) {
-          target = existing.get();
-          break;
-        }
-      }
-    }
+    Component* target = modifyExisting ? FirstOfType(object, type) : nullptr;
     if (!target) {
       std::unique_ptr<Component> made = _registry.Create(type);
       if (!made) {
@@ -196,19 +197,9 @@ void DressFromTemplate(const nlohmann::json& name, GameObject& object, ReadConte
   std::vector<Component*> dressed;
   for (const auto& c : source.components()) {
     if (c->destroying()) continue;
-    Component* target = nullptr;
-    for (const auto& existing : object.components()) {
-      if (existing->TypeName() == c->TypeName()) {
-        target = existing.get();
-        break;
-      }
-    }
+    Component* target = FirstOfType(object, c->TypeName());
     if (!target) target = object.AddComponent(c->NewOfSameType(), false);
-    Fields from, to;
-    c->Reflect(from);
-    target->Reflect(to);
-    CopyFields(to, from);
-    target->SetEnabledSilently(c->enabled());
+    CopyComponentSettings(*c, *target);
     map[c.get()] = target;
     dressed.push_back(target);
   }
